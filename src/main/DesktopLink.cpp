@@ -1,0 +1,4 @@
+// Anchors the desktop backend's object library.
+namespace sb {
+void LinkDesktopBackend() {}
+}  // namespace sb

@@ -1,0 +1,25 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/Backend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace sb {
+
+int Application::Run(Engine& engine, Backend& backend) {
+    if (!backend.Open(engine)) {
+        engine.log().Error("the backend could not be opened");
+        return 1;
+    }
+    engine.SetRenderer([&backend](Engine& e) { backend.Render(e); });
+    while (!engine.quitRequested() && !backend.Finished(engine)) {
+        if (!backend.PumpEvents(engine)) break;
+        engine.Step(backend.NextFrameDelta(engine));
+    }
+    engine.SetRenderer(nullptr);
+    engine.Shutdown();
+    backend.Close(engine);
+    return 0;
+}
+
+}  // namespace sb

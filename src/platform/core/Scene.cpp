@@ -1,0 +1,458 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/content/Content.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/RenderSettings.h"
+
+namespace sb {
+
+namespace {
+bool EnabledFlag(const Component& c) {
+    if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->enabled();
+    return true;
+}
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
+}
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+    // Tear down without messages: the engine is going away.
+    roots_.clear();
+    objects_.clear();
+}
+
+// --- creation ---------------------------------------------------------------------------------
+
+void Scene::Own(std::unique_ptr<GameObject> object) {
+    GameObject& o = *object;
+    o.scene_ = this;
+    o.sceneIndex_ = objects_.size();
+    for (auto& c : o.components_) c->sequence_ = nextSequence_++;
+    objects_.push_back(std::move(object));
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(engine_, std::move(name));
+    GameObject& o = *object;
+    Own(std::move(object));
+    if (parent) {
+        o.transform().parent_ = parent;
+        parent->children_.push_back(&o.transform());
+    } else {
+        roots_.push_back(&o);
+    }
+    RefreshActive(o, parent ? parent->gameObject().activeInHierarchy() : true);
+    return o;
+}
+
+void Scene::Adopt(std::vector<std::unique_ptr<GameObject>> objects) {
+    std::vector<GameObject*> added;
+    for (auto& o : objects) {
+        added.push_back(o.get());
+        Own(std::move(o));
+    }
+    for (GameObject* o : added) {
+        if (!o->transform().parent()) roots_.push_back(o);
+    }
+    for (GameObject* o : added) {
+        if (!o->transform().parent()) RefreshActive(*o, true);
+    }
+}
+
+void Scene::OnComponentAdded(Component& c) {
+    c.sequence_ = nextSequence_++;
+    GameObject& o = c.gameObject();
+    if (!o.activeInHierarchy()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.type().Send(Message::Awake, c);
+    }
+    if (EnabledFlag(c)) Enable(c);
+}
+
+// --- activation -------------------------------------------------------------------------------
+
+void Scene::RefreshActive(GameObject& o, bool parentActive) {
+    bool now = parentActive && o.activeSelf_;
+    bool was = o.activeInHierarchy_;
+    o.activeInHierarchy_ = now;
+    if (now && !was) {
+        // Awake every component first, then enable them, as a freshly loaded object would.
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (!c.awoken_ && o.activeInHierarchy_) {
+                c.awoken_ = true;
+                c.type().Send(Message::Awake, c);
+            }
+        }
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (o.activeInHierarchy_ && EnabledFlag(c)) Enable(c);
+        }
+    } else if (!now && was) {
+        for (size_t i = 0; i < o.components_.size(); ++i) Disable(*o.components_[i]);
+        engine_.routines().StopAllUnder(o);
+    }
+    // Children follow; a message above may have changed the hierarchy, so copy the list.
+    std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children) RefreshActive(child->gameObject(), o.activeInHierarchy_);
+}
+
+void Scene::OnActiveChanged(GameObject& o) {
+    bool parentActive = o.transform().parent()
+                            ? o.transform().parent()->gameObject().activeInHierarchy()
+                            : true;
+    RefreshActive(o, parentActive);
+}
+
+void Scene::OnHierarchyChanged(GameObject& o) { OnActiveChanged(o); }
+
+void Scene::OnEnabledChanged(Component& c) {
+    if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
+    if (EnabledFlag(c)) {
+        Enable(c);
+    } else {
+        Disable(c);
+    }
+}
+
+void Scene::Enable(Component& c) {
+    if (c.enabledNotified_ || c.removed_) return;
+    c.enabledNotified_ = true;
+    AddToLists(c);
+    c.type().Send(Message::OnEnable, c);
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        starts_.push_back({&c, c.type().executionOrder(), c.sequence_});
+    }
+}
+
+void Scene::Disable(Component& c) {
+    if (!c.enabledNotified_) return;
+    c.enabledNotified_ = false;
+    c.type().Send(Message::OnDisable, c);
+}
+
+std::vector<Scene::ListEntry>& Scene::ListFor(Message m) {
+    switch (m) {
+        case Message::LateUpdate: return lateUpdates_;
+        case Message::FixedUpdate: return fixedUpdates_;
+        default: return updates_;
+    }
+}
+
+void Scene::AddToLists(Component& c) {
+    // Each component enters a list once, at its first enable, and leaves it at removal.
+    static constexpr Message kLists[] = {Message::Update, Message::LateUpdate, Message::FixedUpdate};
+    if (c.started_ || c.startQueued_) return;
+    for (Message m : kLists) {
+        if (!c.type().Has(m)) continue;
+        auto& list = ListFor(m);
+        ListEntry e{&c, c.type().executionOrder(), c.sequence_};
+        auto before = [](const ListEntry& a, const ListEntry& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        };
+        list.insert(std::upper_bound(list.begin(), list.end(), e, before), e);
+    }
+}
+
+// --- frame steps ------------------------------------------------------------------------------
+
+void Scene::RunPendingStarts() {
+    // Starts queued while starting (objects made in a start) run in the same pass.
+    for (int pass = 0; pass < 16 && !starts_.empty(); ++pass) {
+        std::vector<ListEntry> batch;
+        batch.swap(starts_);
+        std::stable_sort(batch.begin(), batch.end(), [](const ListEntry& a, const ListEntry& b) {
+            return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+        });
+        for (const ListEntry& e : batch) {
+            Component& c = *e.component;
+            c.startQueued_ = false;
+            if (c.removed_ || c.started_) continue;
+            if (!c.enabledNotified_) continue;  // disabled again before its start: re-queued on enable
+            c.started_ = true;
+            c.type().SendStart(c);
+        }
+    }
+}
+
+void Scene::Dispatch(Message m) {
+    auto& list = ListFor(m);
+    // Components added during the pass are not started yet, so they are skipped anyway; the
+    // list only grows at the end or by sorted insertion, so walk a snapshot.
+    std::vector<ListEntry> snapshot = list;
+    for (const ListEntry& e : snapshot) {
+        Component& c = *e.component;
+        if (c.removed_ || !c.started_ || !c.enabledNotified_) continue;
+        c.type().Send(m, c);
+    }
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->pendingRemoval_ || object->scene_ != this) return;
+    object->pendingRemoval_ = true;
+    removals_.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->removed_) return;
+    if (dynamic_cast<Transform*>(component)) {
+        engine_.log().Error("a transform cannot be removed; remove its object instead");
+        return;
+    }
+    componentRemovals_.emplace_back(component);
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().keepOnLoad_ = true;
+}
+
+void Scene::ProcessRemovals() {
+    for (int pass = 0; pass < 8 && (!removals_.empty() || !componentRemovals_.empty()); ++pass) {
+        std::vector<Handle<Component>> comps;
+        comps.swap(componentRemovals_);
+        for (auto& h : comps) {
+            if (Component* c = h.get()) RemoveComponentNow(*c);
+        }
+        std::vector<Handle<GameObject>> objs;
+        objs.swap(removals_);
+        for (auto& h : objs) {
+            if (GameObject* o = h.get()) RemoveObjectNow(*o);
+        }
+    }
+    if (listsDirty_) {
+        auto gone = [](const ListEntry& e) { return e.component == nullptr; };
+        std::erase_if(updates_, gone);
+        std::erase_if(lateUpdates_, gone);
+        std::erase_if(fixedUpdates_, gone);
+        std::erase_if(starts_, gone);
+        listsDirty_ = false;
+    }
+}
+
+void Scene::RemoveComponentNow(Component& c) {
+    GameObject& o = c.gameObject();
+    Disable(c);
+    if (c.awoken_) c.type().Send(Message::OnDestroy, c);
+    c.removed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_.routines().StopAll(*b);
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
+        for (auto& e : *list) {
+            if (e.component == &c) e.component = nullptr;
+        }
+    }
+    listsDirty_ = true;
+    auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void Scene::RemoveObjectNow(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    // Disable and destroy messages first, while the whole hierarchy still exists.
+    for (GameObject* o : subtree) {
+        o->pendingRemoval_ = true;
+        for (size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+    }
+    for (GameObject* o : subtree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_ && !c.removed_) c.type().Send(Message::OnDestroy, c);
+            c.removed_ = true;
+        }
+    }
+    engine_.routines().StopAllUnder(root);
+    // Unlink from the hierarchy, then free.
+    if (Transform* p = root.transform().parent()) {
+        std::erase(p->children_, &root.transform());
+        root.transform().parent_ = nullptr;
+    } else {
+        RemoveRoot(root);
+    }
+    // Drop list entries of the removed components (marked removed above).
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
+        for (auto& e : *list) {
+            if (e.component && e.component->removed_) e.component = nullptr;
+        }
+    }
+    listsDirty_ = true;
+    // Free children before parents so no transform points at a freed parent meanwhile.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        size_t index = o->sceneIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+        if (index + 1 != objects_.size()) {
+            objects_[index] = std::move(objects_.back());
+            objects_[index]->sceneIndex_ = index;
+        }
+        objects_.pop_back();
+        owned.reset();
+    }
+}
+
+// --- hierarchy --------------------------------------------------------------------------------
+
+void Scene::AddRoot(GameObject& o) { roots_.push_back(&o); }
+void Scene::RemoveRoot(GameObject& o) { std::erase(roots_, &o); }
+
+void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        fn(o);
+        for (Transform* c : o.transform().children()) walk(c->gameObject());
+    };
+    std::vector<GameObject*> roots = roots_;
+    for (GameObject* r : roots) walk(*r);
+}
+
+namespace {
+GameObject* FindActiveByName(GameObject& o, std::string_view name) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.name == name) return &o;
+    for (Transform* c : o.transform().children()) {
+        if (GameObject* f = FindActiveByName(c->gameObject(), name)) return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Scene::Find(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) {
+        if (name.front() == '/') name.remove_prefix(1);
+        size_t slash = name.find('/');
+        std::string_view rootName = name.substr(0, slash);
+        std::string_view rest = slash == std::string_view::npos ? "" : name.substr(slash + 1);
+        for (GameObject* r : roots_) {
+            if (r->name != rootName) continue;
+            Transform* t = r->transform().Find(rest);
+            if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+        return nullptr;
+    }
+    for (GameObject* r : roots_) {
+        if (GameObject* f = FindActiveByName(*r, name)) return f;
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (!found && o.activeInHierarchy() && o.tag == tag) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.tag == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+// --- copies -----------------------------------------------------------------------------------
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    const Transform& st = original.transform();
+    return Instantiate(original, st.position(), st.rotation(), parent);
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+    std::vector<std::unique_ptr<GameObject>> objects = GameObject::CopyHierarchy(original);
+    GameObject& copy = *objects.front();
+    for (auto& o : objects) Own(std::move(o));
+    Transform& t = copy.transform();
+    t.localPosition_ = position;
+    t.localRotation_ = rotation.normalized();
+    t.eulerValid_ = false;
+    if (parent) {
+        t.parent_ = parent;
+        parent->children_.push_back(&t);
+        t.setPosition(position);
+        t.setRotation(rotation);
+    } else {
+        roots_.push_back(&copy);
+    }
+    t.Touch();
+    RefreshActive(copy, parent ? parent->gameObject().activeInHierarchy() : true);
+    return copy;
+}
+
+// --- levels -----------------------------------------------------------------------------------
+
+void Scene::LoadLevel(std::string_view name) { pendingLevel_ = std::string(name); }
+
+std::shared_ptr<AsyncLoad> Scene::LoadLevelAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->level = std::string(name);
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+bool Scene::ProcessLevelLoad() {
+    // Background loads make progress one step per frame and load when done.
+    for (auto it = asyncLoads_.begin(); it != asyncLoads_.end();) {
+        auto& op = **it;
+        if (--op.framesLeft <= 0) {
+            op.progress = 0.9f;
+            if (!pendingLevel_) pendingLevel_ = op.level;
+            op.isDone = true;
+            op.progress = 1.0f;
+            it = asyncLoads_.erase(it);
+        } else {
+            op.progress = 0.9f * (1.0f - static_cast<float>(op.framesLeft) / 3.0f);
+            ++it;
+        }
+    }
+    if (!pendingLevel_) return false;
+    std::string name = std::move(*pendingLevel_);
+    pendingLevel_.reset();
+    LoadLevelNow(name);
+    return true;
+}
+
+void Scene::LoadLevelNow(std::string_view name) {
+    LoadedScene loaded;
+    int index = -1;
+    try {
+        index = engine_.content().LevelIndex(name);
+        if (index < 0) throw ContentError("unknown level \"" + std::string(name) + "\"");
+        loaded = engine_.content().LoadScene(name);
+    } catch (const ContentError& e) {
+        // A level that cannot be read keeps the current one running.
+        engine_.log().Error("cannot load level {}: {}", name, e.what());
+        return;
+    }
+    std::vector<GameObject*> roots = roots_;
+    for (GameObject* r : roots) {
+        if (!r->keepOnLoad_) RemoveObjectNow(*r);
+    }
+    ProcessRemovals();
+    loadedLevelName_ = std::string(name);
+    loadedLevel_ = index;
+    engine_.time().MarkLevelLoaded();
+    engine_.renderSettings() = loaded.render;
+    engine_.trace().Event("level", {{"name", loadedLevelName_}});
+    Adopt(std::move(loaded.objects));
+}
+
+}  // namespace sb

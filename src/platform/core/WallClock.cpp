@@ -1,0 +1,7 @@
+#include "platform/core/WallClock.h"
+
+namespace sb {
+
+WallClock::~WallClock() = default;
+
+}  // namespace sb

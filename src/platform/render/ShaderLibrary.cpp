@@ -1,0 +1,70 @@
+#include "platform/render/ShaderLibrary.h"
+
+#include <algorithm>
+
+namespace sb {
+
+namespace {
+
+Shader::Desc Opaque(std::string name, bool lit, bool color, bool texture) {
+    Shader::Desc d;
+    d.name = std::move(name);
+    d.lit = lit;
+    if (color) d.colors["_Color"] = Color::white();
+    if (texture) d.textures.push_back("_MainTex");
+    return d;
+}
+
+Shader::Desc Blended(std::string name, BlendMode blend, bool lit, CullMode cull) {
+    Shader::Desc d = Opaque(std::move(name), lit, true, true);
+    d.blend = blend;
+    d.zWrite = false;
+    d.cull = cull;
+    d.renderQueue = Shader::kTransparentQueue;
+    return d;
+}
+
+Shader::Desc Overlay(std::string name) {
+    Shader::Desc d = Blended(std::move(name), BlendMode::AlphaBlend, false, CullMode::Off);
+    d.zTest = false;
+    d.renderQueue = Shader::kOverlayQueue;
+    return d;
+}
+
+}  // namespace
+
+ShaderLibrary::ShaderLibrary() {
+    Shader::Desc shield = Blended("Custom/Shield", BlendMode::Additive, false, CullMode::Off);
+    shield.floats["_RimPower"] = 3.0f;
+    shield.floats["_Speed"] = 1.0f;
+    for (Shader::Desc& d : std::vector<Shader::Desc>{
+             Opaque("Unlit/Color", false, true, false), Opaque("Unlit/Texture", false, false, true),
+             Blended("Unlit/Transparent", BlendMode::AlphaBlend, false, CullMode::Back),
+             Opaque("Lit/Diffuse", true, true, true),
+             Blended("Lit/Transparent", BlendMode::AlphaBlend, true, CullMode::Back),
+             Blended("Particles/Additive", BlendMode::Additive, false, CullMode::Off),
+             Blended("Particles/Alpha", BlendMode::AlphaBlend, false, CullMode::Off),
+             Overlay("UI/Default"), Overlay("UI/Text"), shield}) {
+        Add(std::make_shared<const Shader>(std::move(d)));
+    }
+}
+
+std::shared_ptr<const Shader> ShaderLibrary::Find(std::string_view name) const {
+    auto it = shaders_.find(std::string(name));
+    return it == shaders_.end() ? nullptr : it->second;
+}
+
+void ShaderLibrary::Add(std::shared_ptr<const Shader> shader) {
+    std::string name = shader->name();
+    shaders_[name] = std::move(shader);
+}
+
+std::vector<std::string> ShaderLibrary::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, shader] : shaders_)
+        out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace sb
