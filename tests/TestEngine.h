@@ -27,7 +27,8 @@ inline void AddSceneText(Engine& engine, std::string_view text) {
 }
 
 inline void StepFrames(Engine& engine, int frames) {
-    for (int i = 0; i < frames; ++i) engine.Step(kFrame);
+    for (int i = 0; i < frames; ++i)
+        engine.Step(kFrame);
 }
 
 }  // namespace sb::test

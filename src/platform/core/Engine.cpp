@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/content/Content.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/InvokeScheduler.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -64,7 +65,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     time_->setFixedDeltaTime(settings.fixedTimestep);
     time_->setTargetFrameRate(settings.frameRate);
     input_ = std::make_unique<Input>(*log_);
-    input_->SetInputMap(InputMap::FromJson(settings.input));
+    try {
+        input_->SetInputMap(InputMap::FromJson(
+            settings.input, (options_.contentDir / "settings/settings.json: input").string()));
+    } catch (const ContentError& e) {
+        log_->Error("input map unusable, no named buttons or axes: {}", e.what());
+    }
     shaders_ = std::make_unique<ShaderLibrary>();
     renderSettings_ = std::make_unique<RenderSettings>();
     audio_ = std::make_unique<AudioMixer>();

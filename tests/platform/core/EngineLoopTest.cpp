@@ -94,9 +94,8 @@ TEST_F(EngineLoop, OneFrameRunsTheStepsInOrder) {
     // Two frames: 2/60 s covers one 0.02 s fixed step in the second frame only.
     Frame();
     Frame();
-    std::vector<std::string> expected = {"a:start",   "a:update", "a:tick@1", "a:routine",
-                                          "a:late",    "a:fixed",  "a:update", "a:routine",
-                                          "a:late"};
+    std::vector<std::string> expected = {"a:start", "a:update", "a:tick@1",  "a:routine", "a:late",
+                                         "a:fixed", "a:update", "a:routine", "a:late"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -111,8 +110,8 @@ TEST_F(EngineLoop, AwakeAndEnableAtActivationStartBeforeFirstUpdate) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable"}));
     engine->time().setTimeScale(0.0f);  // no fixed steps in this frame
     Frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update",
-                                                 "a:late"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:late"}));
 }
 
 TEST_F(EngineLoop, StartOfAnInstantiatedCopySeesFieldsSetAfterwards) {
@@ -158,7 +157,8 @@ TEST_P(RoutineWaits, ResumeAtTheFirstFrameThatReachesTheWait) {
     Frame();  // frame 1
     p.StartCoroutine(p.Waiter());
     std::string expected = "a:routine-end@" + std::to_string(c.expectedFrame);
-    for (int i = 0; i < 100000 && engine->time().frameCount() < c.expectedFrame + 2; ++i) Frame();
+    for (int i = 0; i < 100000 && engine->time().frameCount() < c.expectedFrame + 2; ++i)
+        Frame();
     auto it = std::find_if(journal.begin(), journal.end(),
                            [](const std::string& s) { return s.rfind("a:routine-end", 0) == 0; });
     ASSERT_NE(it, journal.end());
@@ -169,8 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RoutineWaits,
     ::testing::Values(WaitCase{1.0f, 0.5f, false, 31},  // 30 frames after frame 1
                       WaitCase{1.0f, 0.0f, false, 2},   // zero waits a frame
-                      WaitCase{0.1f, 0.5f, false, 301},
-                      WaitCase{0.0001f, 0.0005f, false, 301},
+                      WaitCase{0.1f, 0.5f, false, 301}, WaitCase{0.0001f, 0.0005f, false, 301},
                       WaitCase{0.0001f, 0.5f, true, 31}));  // real time ignores the scale
 
 TEST_F(EngineLoop, RoutineEndsWithItsHostObjectNotWithItsComponent) {
@@ -205,8 +204,8 @@ TEST_F(EngineLoop, RemovalTakesEffectAtTheEndOfTheFrame) {
     Frame();
     EXPECT_FALSE(handle);
     EXPECT_EQ(engine->scene().Find("gone"), nullptr);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"gone:update", "gone:late", "gone:disable", "gone:destroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"gone:update", "gone:late", "gone:disable",
+                                                 "gone:destroy"}));
 }
 
 TEST_F(EngineLoop, ChildrenGoWithTheirParent) {
@@ -238,10 +237,12 @@ TEST_F(EngineLoop, InvokeRepeatingCatchesUpWithinTheFrame) {
     Frame();
     p.InvokeRepeating("Tick", 0.0f, 0.01f);
     journal.clear();
-    for (int i = 0; i < 60; ++i) Frame();
-    int ticks = static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const std::string& s) {
-        return s.rfind("a:tick", 0) == 0;
-    }));
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    int ticks =
+        static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const std::string& s) {
+            return s.rfind("a:tick", 0) == 0;
+        }));
     // Scheduled at t=1/60 with calls due at 1/60 + k/100 up to t = 61/60: 101 calls.
     EXPECT_EQ(ticks, 101);
     // Calls in one frame see the same frame.
