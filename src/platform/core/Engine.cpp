@@ -8,20 +8,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SystemWallClock.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
-#if __has_include("platform/core/WallClock.h")
 #include "platform/core/WallClock.h"
-#define SB_HAS_WALLCLOCK 1
-#else
-namespace sb {
-class WallClock {
-public:
-    virtual ~WallClock() = default;
-};
-}  // namespace sb
-#endif
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
@@ -49,17 +40,13 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     });
     random_ = std::make_unique<Random>();
     random_->Seed(options_.seed);
-#ifdef SB_HAS_WALLCLOCK
     clock_ = std::make_unique<SystemWallClock>();
-#endif
     if (options_.dataDir.empty()) {
         prefs_ = std::make_unique<Prefs>(*log_);
     } else {
         prefs_ = std::make_unique<Prefs>(options_.dataDir / "prefs.json", *log_);
     }
-    prefs_->SetSaveListener([this](bool ok) {
-        trace_->Event("prefs-save", {{"ok", ok}});
-    });
+    prefs_->SetSaveListener([this](bool ok) { trace_->Event("prefs-save", {{"ok", ok}}); });
     content_ = std::make_unique<Content>(*this, options_.contentDir);
     const ContentSettings& settings = content_->settings();
     time_->setFixedDeltaTime(settings.fixedTimestep);
@@ -92,11 +79,7 @@ Engine::~Engine() {
 }
 
 void Engine::SetClock(std::unique_ptr<WallClock> clock) {
-#ifdef SB_HAS_WALLCLOCK
     if (clock) clock_ = std::move(clock);
-#else
-    (void)clock;
-#endif
 }
 
 bool Engine::Start(std::string_view level) {

@@ -64,8 +64,9 @@ Decimal FromFloatExact(float f) {
     return d;
 }
 
-// Keeps `count` significant digits, rounding half away from zero. Zero or fewer keeps none (a
-// value that might still round up to one unit of the first dropped place).
+// Keeps `count` significant digits, rounding half away from zero. With a count of 0 the value
+// becomes zero or, from a first digit of 5 or more, one unit of the next higher place; below 0 it
+// becomes zero.
 void RoundTo(Decimal& d, int count) {
     if (count >= static_cast<int>(d.digits.size())) return;
     if (count < 0) {

@@ -14,6 +14,3 @@ public:
 };
 
 }  // namespace sb
-
-// The engine makes the machine's clock by default; those who name only this header get it too.
-#include "platform/core/SystemWallClock.h"
