@@ -1,1 +1,68 @@
-int main() { return 0; }
+// The `switchback` executable: the desktop game, or with --headless the fixed-step runner that
+// end-to-end tests drive. See platform/headless/CommandLine.h for the flags.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/headless/CommandLine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/InputScript.h"
+#include "platform/headless/Runner.h"
+#include "platform/headless/UsageError.h"
+
+#if defined(SB_HAVE_DESKTOP) && __has_include("platform/desktop/DesktopBackend.h")
+#include "platform/desktop/DesktopBackend.h"
+#define SB_DESKTOP_FRONT_END 1
+#endif
+
+#ifndef SB_VERSION
+#define SB_VERSION "0.0.0"
+#endif
+
+namespace {
+
+int RunSwitchback(const std::vector<std::string>& args) {
+    sb::RunnerOptions options;
+    sb::InputScript script;
+    try {
+        options = sb::CommandLine::Parse(args);
+        if (options.help) {
+            std::fputs(sb::CommandLine::Usage().c_str(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::puts("switchback " SB_VERSION);
+            return 0;
+        }
+        if (options.headless && !options.inputFile.empty()) {
+            script = sb::InputScript::Load(options.inputFile);
+        }
+    } catch (const sb::UsageError& e) {
+        std::fprintf(stderr, "switchback: %s\n", e.what());
+        return 2;
+    }
+
+    if (options.headless) {
+        sb::HeadlessBackend backend(options.frameLimit(), script);
+        return sb::Runner::Run(options, backend);
+    }
+#ifdef SB_DESKTOP_FRONT_END
+    sb::DesktopBackend backend(options);
+    return sb::Runner::Run(options, backend);
+#else
+    std::fputs("switchback: the desktop front end is not built; use --headless\n", stderr);
+    return 2;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return RunSwitchback(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "switchback: fatal: %s\n", e.what());
+        return 1;
+    }
+}

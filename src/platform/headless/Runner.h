@@ -1,0 +1,33 @@
+#pragma once
+// Runs the game as the `switchback` command line asks, on a given backend: builds the engine
+// (content folder, data directory, seed, device facts), opens the trace, writes the --set
+// preferences, loads the start-up level, runs the application loop, then writes the state dump.
+//
+// Trace events added here: "run-start" (the options, before the level loads), "sound" (a voice
+// started or stopped: "action" "start"/"stop", "clip", "voice", and "reason" for stops) and
+// "run-end" ("frames", "exitCode").
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/headless/PrefSetting.h"
+#include "platform/headless/RunnerOptions.h"
+
+namespace sb {
+
+class Backend;
+class Prefs;
+
+class Runner {
+public:
+    // Returns the process exit status: 0 after a run; 1 when the content or the start-up level
+    // cannot be loaded, the backend cannot open or the dump cannot be written; 2 when the data
+    // directory or the trace file named on the command line cannot be used. Faults go to stderr.
+    static int Run(const RunnerOptions& options, Backend& backend);
+
+    static EngineOptions MakeEngineOptions(const RunnerOptions& options,
+                                           const std::filesystem::path& dataDir);
+    static void ApplyPrefs(const std::vector<PrefSetting>& settings, Prefs& prefs);
+};
+
+}  // namespace sb

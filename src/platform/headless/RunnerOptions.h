@@ -1,0 +1,47 @@
+#pragma once
+// Everything the `switchback` command line says, parsed (see CommandLine). Shared by the headless
+// runner and the desktop front end.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Json.h"
+#include "platform/headless/PrefSetting.h"
+
+namespace sb {
+
+struct RunnerOptions {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+
+    std::string scene;              // empty: the first level of the content settings
+    std::optional<double> seconds;  // real seconds to run (headless)
+    std::optional<int64_t> frames;  // frames to run (headless)
+    uint32_t seed = 1;
+    std::filesystem::path contentDir;  // empty: the build's content folder
+    std::filesystem::path dataDir;     // empty: the default data directory (DataDirectory)
+    std::filesystem::path inputFile;   // input script (headless)
+    std::filesystem::path dumpFile;    // state dump written at the end of the run
+    std::filesystem::path traceFile;   // JSON-lines event stream
+    std::vector<PrefSetting> prefs;    // --set, in command-line order
+    int deviceGeneration = 0;
+    NetworkKind network = NetworkKind::Lan;
+    std::filesystem::path screenshotFile;  // desktop: where to save a picture of the window
+    bool fullscreen = false;               // desktop
+
+    // Frames to run: --frames, or --seconds × 60 rounded to the nearest frame; none: until the
+    // game quits.
+    std::optional<int64_t> frameLimit() const;
+    // The options as the trace's "run-start" event shows them.
+    Json ToJson() const;
+
+    bool operator==(const RunnerOptions&) const = default;
+};
+
+const char* NetworkKindName(NetworkKind kind);
+
+}  // namespace sb

@@ -1,0 +1,185 @@
+// Runs the built `switchback` executable headless on the runner's own test content
+// (tests/data/headless) and reads back its dump, trace and exit status.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/Json.h"
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    HeadlessRunnerTest() {
+        std::string pattern = (fs::temp_directory_path() / "sb-runner-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+    }
+    ~HeadlessRunnerTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs the binary with `args` after --headless --content <test content>; returns the exit
+    // status and keeps stdout and stderr in `out` and `err`.
+    int Run(const std::vector<std::string>& args) {
+        std::string command =
+            Quote(SB_BINARY) + " --headless --content " + Quote(SB_TEST_DATA_DIR "/headless");
+        for (const std::string& a : args)
+            command += " " + Quote(a);
+        command +=
+            " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
+        int status = std::system(command.c_str());
+        out = ReadAll(dir / "stdout");
+        err = ReadAll(dir / "stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    static const Json* FindObject(const Json& dump, const std::string& path) {
+        for (const Json& o : dump["objects"]) {
+            if (o["path"] == path) return &o;
+        }
+        return nullptr;
+    }
+
+    fs::path dir;
+    std::string out, err;
+};
+
+TEST_F(HeadlessRunnerTest, TwoSecondsDumpTheFinalStateAndTraceTheRun) {
+    ASSERT_EQ(Run({"--seconds", "2", "--dump", Path("out.json"), "--trace", Path("t.jsonl"),
+                   "--set", "Coins=5", "--set", "Volume=0.5", "--set", "Name=string:7",
+                   "--data-dir", Path("data")}),
+              0)
+        << err;
+
+    Json dump = Json::parse(ReadAll(dir / "out.json"));
+    EXPECT_EQ(dump["frame"], 120);
+    EXPECT_NEAR(dump["time"].get<double>(), 2.0, 1e-6);
+    EXPECT_NEAR(dump["realtime"].get<double>(), 2.0, 1e-6);
+    EXPECT_EQ(dump["level"], "Tiny");
+    EXPECT_EQ(dump["timeScale"], 1.0);
+    EXPECT_EQ(dump["prefs"], Json::parse(R"({"Coins": 5, "Name": "7", "Volume": 0.5})"));
+
+    std::vector<std::string> paths;
+    for (const Json& o : dump["objects"])
+        paths.push_back(o["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Rig", "/Rig/Eye", "/Ground"}));
+
+    const Json* rig = FindObject(dump, "/Rig");
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ((*rig)["active"], true);
+    EXPECT_EQ((*rig)["tag"], "Player");
+    EXPECT_EQ((*rig)["layer"], 8);
+    EXPECT_EQ((*rig)["position"], Json::parse("[1, 2, 3]"));
+    EXPECT_EQ((*rig)["euler"], Json::parse("[0, 90, 0]"));
+    EXPECT_EQ((*rig)["components"],
+              Json::parse(R"({"Transform": {}, "Behaviour": {"enabled": false},
+                              "Behaviour#2": {"enabled": true}})"));
+
+    // A child under a yaw of +90: its local +x becomes world -z.
+    const Json* eye = FindObject(dump, "/Rig/Eye");
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ((*eye)["active"], false);
+    EXPECT_EQ((*eye)["activeInHierarchy"], false);
+    const double expected[] = {1, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR((*eye)["position"][i].get<double>(), expected[i], 1e-5);
+    }
+
+    std::vector<std::string> kinds;
+    std::istringstream trace(ReadAll(dir / "t.jsonl"));
+    for (std::string line; std::getline(trace, line);) {
+        Json event = Json::parse(line);
+        ASSERT_TRUE(event.contains("t") && event.contains("frame")) << line;
+        kinds.push_back(event["kind"]);
+        if (event["kind"] == "level") {
+            EXPECT_EQ(event["name"], "Tiny");
+            EXPECT_EQ(event["frame"], 0);
+        }
+        if (event["kind"] == "run-end") {
+            EXPECT_EQ(event["frames"], 120);
+        }
+    }
+    EXPECT_THAT(kinds, ::testing::IsSupersetOf({"run-start", "level", "prefs-save", "run-end"}));
+    EXPECT_EQ(kinds.front(), "run-start");
+    EXPECT_EQ(kinds.back(), "run-end");
+
+    // The --set values were saved with the preferences at the orderly end of the run.
+    EXPECT_THAT(ReadAll(dir / "data" / "prefs.json"), HasSubstr("\"Coins\""));
+}
+
+TEST_F(HeadlessRunnerTest, SceneFlagStartsAnotherLevel) {
+    ASSERT_EQ(Run({"--scene", "Other", "--frames", "0", "--dump", Path("out.json"), "--data-dir",
+                   Path("data")}),
+              0)
+        << err;
+    Json dump = Json::parse(ReadAll(dir / "out.json"));
+    EXPECT_EQ(dump["frame"], 0);
+    EXPECT_EQ(dump["level"], "Other");
+    ASSERT_EQ(dump["objects"].size(), 1u);
+    EXPECT_EQ(dump["objects"][0]["path"], "/Lonely");
+}
+
+TEST_F(HeadlessRunnerTest, ExitStatusTellsUsageFaultsFromRunFaults) {
+    std::ofstream(dir / "bad.txt") << "0 tap 1 2\n0.5 wiggle\n";
+    std::ofstream(dir / "good.txt") << "0 swipe left\n1 button-down Jump\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* stderrText;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "2", "--input", Path("good.txt")}, 0, ""},
+        {{"--bogus"}, 2, "unknown flag --bogus"},
+        {{"--frames", "x"}, 2, "--frames"},
+        {{"--set", "K=int:x"}, 2, "--set K"},
+        {{"--input", Path("bad.txt")}, 2, "bad.txt:2: unknown event \"wiggle\""},
+        {{"--input", Path("missing.txt")}, 2, "missing.txt"},
+        {{"--trace", Path("no/such/dir/t.jsonl"), "--frames", "1"}, 2, "--trace"},
+        {{"--scene", "Nowhere", "--frames", "1"}, 1, "Nowhere"},
+        {{"--frames", "1", "--dump", Path("no/such/dir/out.json")}, 1, "out.json"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", Path("data")});
+        EXPECT_EQ(Run(args), c.status) << ::testing::PrintToString(c.args) << "\n" << err;
+        EXPECT_THAT(err, HasSubstr(c.stderrText)) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(HeadlessRunnerTest, VersionAndHelp) {
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_EQ(out, "switchback " SB_VERSION "\n");
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_THAT(out, HasSubstr("--set KEY=VALUE"));
+}
+
+}  // namespace
+}  // namespace sb
