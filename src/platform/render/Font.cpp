@@ -97,7 +97,7 @@ void Font::MakeBlank() {
     descent_ = -0.2f * static_cast<float>(pixelSize_);
     lineGap_ = 0;
     atlas_ = std::make_shared<Texture>(fmt::format("{} atlas", path_), 1, 1);
-    atlas_->SetWrapMode(WrapMode::Clamp);
+    atlas_->SetWrapMode(TextureWrap::Clamp);
 }
 
 bool Font::Bake(const std::vector<unsigned char>& data, std::string& error) {
@@ -149,7 +149,7 @@ bool Font::Bake(const std::vector<unsigned char>& data, std::string& error) {
 
     atlas_ =
         std::make_shared<Texture>(fmt::format("{} atlas {}px", path_, pixelSize_), width, height);
-    atlas_->SetWrapMode(WrapMode::Clamp);
+    atlas_->SetWrapMode(TextureWrap::Clamp);
     std::vector<Color32> pixels(bitmap.size());
     for (int y = 0; y < height; ++y) {  // stb rows run downwards, texture rows upwards
         for (int x = 0; x < width; ++x) {

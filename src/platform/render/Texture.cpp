@@ -20,7 +20,7 @@ void Texture::SetFilterMode(FilterMode mode) {
     ++version_;
 }
 
-void Texture::SetWrapMode(WrapMode mode) {
+void Texture::SetWrapMode(TextureWrap mode) {
     wrap_ = mode;
     ++version_;
 }

@@ -13,7 +13,7 @@
 namespace sb {
 
 enum class FilterMode { Point, Bilinear };
-enum class WrapMode { Repeat, Clamp };
+enum class TextureWrap { Repeat, Clamp };
 
 class Texture {
 public:
@@ -29,8 +29,8 @@ public:
     int height() const { return height_; }
     FilterMode filterMode() const { return filter_; }
     void SetFilterMode(FilterMode mode);
-    WrapMode wrapMode() const { return wrap_; }
-    void SetWrapMode(WrapMode mode);
+    TextureWrap wrapMode() const { return wrap_; }
+    void SetWrapMode(TextureWrap mode);
     // Bumped by every change.
     uint64_t version() const { return version_; }
 
@@ -47,7 +47,7 @@ private:
     int width_;
     int height_;
     FilterMode filter_ = FilterMode::Bilinear;
-    WrapMode wrap_ = WrapMode::Repeat;
+    TextureWrap wrap_ = TextureWrap::Repeat;
     std::vector<Color32> pixels_;
     uint64_t version_ = 0;
 };

@@ -370,8 +370,8 @@ std::shared_ptr<Texture> TextureBuilder::FromJson(const Json& definition, std::s
             : FilterMode::Bilinear);
     texture->SetWrapMode(
         Choice(root, "wrap", std::array<std::string_view, 2>{"repeat", "clamp"}, 0) == 1
-            ? WrapMode::Clamp
-            : WrapMode::Repeat);
+            ? TextureWrap::Clamp
+            : TextureWrap::Repeat);
     return texture;
 }
 

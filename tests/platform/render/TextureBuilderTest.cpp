@@ -115,7 +115,7 @@ TEST(RenderTextureBuilder, SettingsAndNameComeFromTheDefinition) {
     EXPECT_EQ(t->width(), 3);
     EXPECT_EQ(t->height(), 7);
     EXPECT_EQ(t->filterMode(), FilterMode::Point);
-    EXPECT_EQ(t->wrapMode(), WrapMode::Clamp);
+    EXPECT_EQ(t->wrapMode(), TextureWrap::Clamp);
     ExpectNear(t->GetPixel(2, 6), {0x10, 0x20, 0x30, 255});
 }
 
