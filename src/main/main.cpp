@@ -48,8 +48,13 @@ int RunSwitchback(const std::vector<std::string>& args) {
         return sb::Runner::Run(options, backend);
     }
 #ifdef SB_DESKTOP_FRONT_END
-    sb::DesktopBackend backend(options);
-    return sb::Runner::Run(options, backend);
+    sb::DesktopOptions desktop;
+    desktop.fullscreen = options.fullscreen;
+    desktop.screenshotFile = options.screenshotFile;
+    desktop.screenshotSeconds = options.seconds;
+    sb::DesktopBackend backend(desktop);
+    int code = sb::Runner::Run(options, backend);
+    return code == 0 && !backend.screenshotOk() ? 1 : code;
 #else
     std::fputs("switchback: the desktop front end is not built; use --headless\n", stderr);
     return 2;

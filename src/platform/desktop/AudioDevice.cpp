@@ -1,0 +1,54 @@
+#include "platform/desktop/AudioDevice.h"
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
+
+namespace sb {
+
+AudioDevice::~AudioDevice() {
+    Close();
+}
+
+bool AudioDevice::Open(AudioMixer& mixer, Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log.Warning("no sound: {}", SDL_GetError());
+        return false;
+    }
+    subsystemStarted_ = true;
+    SDL_AudioSpec want{};
+    want.freq = mixer.outputRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &AudioDevice::Callback;
+    want.userdata = &mixer;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to what the hardware wants, so the callback always fills
+    // interleaved stereo float at the mixer's rate.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        log.Warning("no sound device: {}", SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for a running callback to return
+        device_ = 0;
+    }
+    if (subsystemStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted_ = false;
+    }
+}
+
+void AudioDevice::Callback(void* mixer, Uint8* stream, int bytes) {
+    constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(float));
+    static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream), bytes / kFrameBytes);
+}
+
+}  // namespace sb

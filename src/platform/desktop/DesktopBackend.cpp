@@ -1,0 +1,122 @@
+#include "platform/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/input/Input.h"
+
+namespace sb {
+
+DesktopBackend::DesktopBackend(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopBackend::~DesktopBackend() {
+    // Without Close the engine may already be gone: leave it alone.
+    engine_ = nullptr;
+    Shutdown();
+}
+
+bool DesktopBackend::Open(Engine& engine) {
+    Log& log = engine.log();
+    if (!window_.Open(options_, "Switchback", log)) return false;
+    if (!renderer_.Open(log)) {
+        Shutdown();
+        return false;
+    }
+    engine_ = &engine;
+    Input& input = engine.input();
+    input.SetMousePresent(true);
+    input.SetDpi(window_.Dpi());
+    FollowDrawableSize(engine);
+    if (audio_.Open(engine.audio(), log)) {
+        engine.SetAudioDeviceDriven(true);
+    }
+    return true;
+}
+
+void DesktopBackend::FollowDrawableSize(Engine& engine) {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    window_.DrawableSize(w, h);
+    window_.WindowSize(ww, wh);
+    input_.SetViewport(ww, wh, w, h);
+    if (w != drawableWidth_ || h != drawableHeight_) {
+        drawableWidth_ = w;
+        drawableHeight_ = h;
+        engine.input().SetScreenSize(w, h);
+    }
+}
+
+bool DesktopBackend::PumpEvents(Engine& engine) {
+    Input& input = engine.input();
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowDrawableSize(engine);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_.ToggleFullscreen();
+                break;
+            default:
+                break;
+        }
+        input_.Handle(e, input);
+    }
+    input_.Tick(static_cast<float>(lastDelta_), input);
+    return open;
+}
+
+double DesktopBackend::NextFrameDelta(Engine& engine) {
+    lastDelta_ = pacer_.NextFrame(engine.time().targetFrameRate());
+    elapsed_ += lastDelta_;
+    return lastDelta_;
+}
+
+void DesktopBackend::Render(Engine& engine) {
+    renderer_.Draw(engine, drawableWidth_, drawableHeight_);
+    const bool last = options_.screenshotSeconds ? elapsed_ >= *options_.screenshotSeconds
+                                                 : !options_.screenshotFile.empty();
+    if (last) {
+        finished_ = true;
+        if (!options_.screenshotFile.empty()) {
+            std::string error;
+            screenshotOk_ = Screenshot::Capture(drawableWidth_, drawableHeight_,
+                                                options_.screenshotFile, error);
+            if (!screenshotOk_) engine.log().Error("screenshot: {}", error);
+        }
+    }
+    window_.Swap();
+}
+
+bool DesktopBackend::Finished(const Engine& engine) const {
+    (void)engine;
+    return finished_;
+}
+
+void DesktopBackend::Close(Engine& engine) {
+    (void)engine;
+    Shutdown();
+}
+
+void DesktopBackend::Shutdown() {
+    // The sound callback stops before anything it reaches can go.
+    audio_.Close();
+    if (engine_) {
+        engine_->SetAudioDeviceDriven(false);
+        engine_ = nullptr;
+    }
+    renderer_.Close();
+    window_.Close();
+}
+
+}  // namespace sb

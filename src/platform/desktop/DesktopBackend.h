@@ -1,0 +1,55 @@
+#pragma once
+// The desktop front end: the game in an SDL2 window drawn with OpenGL 3.3, sound through an SDL
+// audio device, keyboard and mouse as the engine's touches, keys and tilt (see DesktopInput).
+//
+// Frames follow real time, paced to the engine's target frame rate (with vsync when asked);
+// the frame time handed to the engine is the measured one, clamped to [0, 0.1] s. The engine's
+// screen is the window's drawable area in pixels. F11 toggles full screen; closing the window
+// ends the run. With DesktopOptions::screenshotSeconds the run ends by itself, and with a
+// screenshot file the last frame is saved as a PNG.
+#include <memory>
+
+#include "platform/app/Backend.h"
+#include "platform/desktop/AudioDevice.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/GlRenderer.h"
+
+namespace sb {
+
+class DesktopBackend : public Backend {
+public:
+    explicit DesktopBackend(DesktopOptions options);
+    ~DesktopBackend() override;
+
+    bool Open(Engine& engine) override;
+    bool PumpEvents(Engine& engine) override;
+    double NextFrameDelta(Engine& engine) override;
+    void Render(Engine& engine) override;
+    bool Finished(const Engine& engine) const override;
+    void Close(Engine& engine) override;
+
+    // False once a screenshot was asked for and could not be written.
+    bool screenshotOk() const { return screenshotOk_; }
+
+private:
+    void FollowDrawableSize(Engine& engine);
+    void Shutdown();
+
+    DesktopOptions options_;
+    DesktopWindow window_;
+    GlRenderer renderer_;
+    AudioDevice audio_;
+    DesktopInput input_;
+    FramePacer pacer_;
+    Engine* engine_ = nullptr;  // between Open and Close, for the audio device's lifetime
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    double lastDelta_ = 0.0;
+    double elapsed_ = 0.0;  // real seconds handed to the engine so far
+    bool finished_ = false;
+    bool screenshotOk_ = true;
+};
+
+}  // namespace sb

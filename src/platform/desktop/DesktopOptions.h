@@ -1,0 +1,24 @@
+#pragma once
+// How the desktop front end opens its window and when it stops on its own.
+#include <filesystem>
+#include <optional>
+
+namespace sb {
+
+struct DesktopOptions {
+    // Window size in screen points before it is scaled down to fit the display (portrait, as
+    // the game is laid out for a phone held upright).
+    int width = 640;
+    int height = 960;
+    bool fullscreen = false;
+    // Wait for the display's refresh when presenting a frame.
+    bool vsync = true;
+    // When set, the run ends on its own after this many seconds of real time (measured as the
+    // sum of the frame times handed to the engine).
+    std::optional<double> screenshotSeconds;
+    // When set, the last frame of the run (the first frame without screenshotSeconds) is read
+    // back from the window and written here as a PNG, and the run ends.
+    std::filesystem::path screenshotFile;
+};
+
+}  // namespace sb

@@ -1,0 +1,97 @@
+// End to end: the built game draws tests/data/desktop's Picture scene in a real window (under
+// the current X display) for 2 seconds and saves the last frame; the picture is checked where
+// the scene puts things.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    explicit Picture(const fs::path& file) {
+        pixels_ = stbi_load(file.string().c_str(), &width_, &height_, &channels_, 3);
+    }
+    ~Picture() { stbi_image_free(pixels_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    bool loaded() const { return pixels_ != nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // x from the left, y from the bottom (engine screen pixels).
+    Rgb At(int x, int y) const {
+        const unsigned char* p = pixels_ + (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+    // Where the Picture scene's camera (at z = -10, 60° vertical field of view, looking along
+    // +z) shows the world point (x, y, z).
+    Rgb AtWorld(float x, float y, float z) const {
+        const float halfHeight = std::tan(30.0f * 3.14159265f / 180.0f) * (z + 10.0f);
+        const float halfWidth = halfHeight * width_ / height_;
+        return At(static_cast<int>((0.5f + 0.5f * x / halfWidth) * width_),
+                  static_cast<int>((0.5f + 0.5f * y / halfHeight) * height_));
+    }
+
+private:
+    unsigned char* pixels_ = nullptr;
+    int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+void ExpectColor(const Rgb& got, const Rgb& want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST(DesktopScreenshot, DrawsThePictureScene) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    const fs::path dir = fs::temp_directory_path() / "switchback_desktop_screenshot";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path shot = dir / "out.png";
+    const std::string command = std::string("'") + SB_BINARY + "' --content '" + SB_TEST_DATA_DIR +
+                                "/desktop' --data-dir '" + dir.string() + "' --screenshot '" +
+                                shot.string() + "' --seconds 2";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    Picture picture(shot);
+    ASSERT_TRUE(picture.loaded()) << shot;
+    ASSERT_GT(picture.width(), 100);
+    ASSERT_GT(picture.height(), picture.width()) << "the window opens in portrait";
+
+    const Rgb clear{0, 0, 102};
+    ExpectColor(picture.At(2, 2), clear, 2, "clear colour, bottom-left corner");
+    ExpectColor(picture.AtWorld(0, 0, -1), {255, 0, 0}, 2, "red cube at the centre");
+    ExpectColor(picture.AtWorld(-2.5f, 0, 0), {0, 255, 0}, 2, "mirrored quad still faces us");
+    ExpectColor(picture.AtWorld(2.5f, 0, 0), clear, 2, "quad facing away is culled");
+    ExpectColor(picture.AtWorld(0, 3.5f, -0.75f), clear, 2, "layer left out of the mask");
+
+    // Lit: brighter than the ambient light alone, darker than full white, and grey.
+    const Rgb lit = picture.AtWorld(0, -3.5f, -0.75f);
+    EXPECT_GT(lit.r, 0.4 * 255 + 10);
+    EXPECT_LT(lit.r, 250);
+    EXPECT_NEAR(lit.g, lit.r, 2);
+    EXPECT_NEAR(lit.b, lit.r, 2);
+
+    // The overlay: 80 px square, 20 px in from the top-right corner.
+    const int w = picture.width(), h = picture.height();
+    ExpectColor(picture.At(w - 60, h - 60), {0, 0, 255}, 2, "overlay centre");
+    ExpectColor(picture.At(w - 10, h - 10), clear, 2, "outside the overlay");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sb
