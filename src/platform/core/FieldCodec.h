@@ -159,6 +159,13 @@ struct FieldCodec<Rect> {
     }
 };
 
+// Structured values shown in the dump as they are (material state, animation states).
+template <>
+struct FieldCodec<Json> {
+    static void Load(Json& v, const Json& j, LoadContext&) { v = j; }
+    static Json Save(const Json& v) { return v; }
+};
+
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Load(E& v, const Json& j, LoadContext& ctx) {

@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/services/ExternalLink.h"
+#include "platform/services/Services.h"
 
 namespace sb {
 
@@ -31,6 +33,8 @@ bool HeadlessBackend::Open(Engine& engine) {
     input.SetScreenSize(kScreenWidth, kScreenHeight);
     input.SetDpi(kDpi);
     input.SetMousePresent(false);
+    // A headless run never starts a browser; the request still reaches the trace.
+    engine.services().externalLink().SetLaunchEnabled(false);
     return true;
 }
 

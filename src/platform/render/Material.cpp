@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -194,6 +196,31 @@ std::shared_ptr<Material> Material::FromJson(const Json& definition, std::string
         material->SetTextureScale(name, slot.Vector2Field("scale", Vector2::one()));
     });
     return material;
+}
+
+Json Material::Describe() const {
+    auto number = [](float f) { return std::isfinite(f) ? Json(f) : Json(nullptr); };
+    Json d = Json::object();
+    d["name"] = name_;
+    d["shader"] = shaderName();
+    d["renderQueue"] = renderQueue();
+    Json colors = Json::object();
+    for (const auto& [k, c] : colors_) colors[k] = {number(c.r), number(c.g), number(c.b), number(c.a)};
+    d["colors"] = std::move(colors);
+    Json floats = Json::object();
+    for (const auto& [k, f] : floats_) floats[k] = number(f);
+    d["floats"] = std::move(floats);
+    Json vectors = Json::object();
+    for (const auto& [k, v] : vectors_) vectors[k] = {number(v.x), number(v.y), number(v.z), number(v.w)};
+    d["vectors"] = std::move(vectors);
+    Json textures = Json::object();
+    for (const auto& [k, slot] : textures_) {
+        textures[k] = {{"texture", slot.texture ? Json(slot.texture->name()) : Json(nullptr)},
+                       {"offset", {number(slot.offset.x), number(slot.offset.y)}},
+                       {"scale", {number(slot.scale.x), number(slot.scale.y)}}};
+    }
+    d["textures"] = std::move(textures);
+    return d;
 }
 
 }  // namespace sb

@@ -99,6 +99,8 @@ public:
 
     // Bumped by every change.
     uint64_t version() const { return version_; }
+    // The material's state for the headless dump: name, shader, queue and every property set.
+    Json Describe() const;
 
     // Reads a material file; named after `source` without folder and ".material.json". Texture
     // names go through `textureLookup` (nullptr: unknown). With `shaders` the shader name is

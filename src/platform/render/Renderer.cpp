@@ -61,6 +61,11 @@ const Material* Renderer::drawMaterial(size_t slot) const {
     return sharedMaterials_[slot].get();
 }
 
+Json Renderer::materialState() const {
+    const Material* m = drawMaterial(0);
+    return m ? m->Describe() : Json(nullptr);
+}
+
 void Renderer::setSortingOrder(int order) {
     if (order == sortingOrder_) return;
     sortingOrder_ = order;
@@ -71,6 +76,7 @@ SB_REGISTER_COMPONENT(Renderer) {
     t.Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::setSharedMaterial);
     t.Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::setSharedMaterials);
     t.Property("sortingOrder", &Renderer::sortingOrder, &Renderer::setSortingOrder);
+    t.ReadOnly("material", &Renderer::materialState);
 }
 
 }  // namespace sb

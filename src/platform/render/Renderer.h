@@ -54,6 +54,8 @@ public:
     // What the backend draws slot `slot` with: the own copy if made, else the shared material;
     // null for an empty slot or an index out of range.
     const Material* drawMaterial(size_t slot) const;
+    // The first slot's drawn material as the dump shows it (null without one).
+    Json materialState() const;
     bool hasOwnMaterial(size_t slot) const {
         return slot < ownMaterials_.size() && ownMaterials_[slot] != nullptr;
     }
