@@ -53,4 +53,41 @@ struct FieldCodec<Handle<T>> {
     }
 };
 
+// Lists of references resolve into the list by index, so a field given twice in one file (the
+// second value replacing the list) never leaves a pending reference pointing at freed storage.
+template <class T>
+struct FieldCodec<std::vector<Handle<T>>> {
+    static void Load(std::vector<Handle<T>>& v, const Json& j, LoadContext& ctx) {
+        if (!j.is_array()) ctx.Fail("expected a list");
+        v.assign(j.size(), Handle<T>());
+        std::string where = ctx.where();
+        std::vector<Handle<T>>* list = &v;
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.setWhere(where + "[" + std::to_string(i) + "]");
+            if (j[i].is_null()) continue;
+            if (!j[i].is_string()) ctx.Fail("expected an object path, \"prefab:NAME\" or null");
+            std::string ref = j[i].get<std::string>();
+            std::string at = ctx.where();
+            LoadContext* c = &ctx;
+            ctx.Defer([list, i, ref, at, c] {
+                c->setWhere(at);
+                T* target = FieldCodec<Handle<T>>::Pick(detail::ResolveReference(ref, *c));
+                if (!target) c->Fail("\"" + ref + "\" does not carry the referenced component");
+                if (i < list->size()) (*list)[i].reset(target);
+            });
+        }
+        ctx.setWhere(where);
+    }
+    static Json Save(const std::vector<Handle<T>>& v) {
+        Json a = Json::array();
+        for (const auto& e : v)
+            a.push_back(FieldCodec<Handle<T>>::Save(e));
+        return a;
+    }
+    static void Remap(std::vector<Handle<T>>& v, const Remapper& remap) {
+        for (auto& e : v)
+            FieldCodec<Handle<T>>::Remap(e, remap);
+    }
+};
+
 }  // namespace sb

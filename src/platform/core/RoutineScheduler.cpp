@@ -57,7 +57,7 @@ void RoutineScheduler::Stop(RoutineId id) {
     auto it = byId_.find(id);
     if (it == byId_.end()) return;
     Entry* e = it->second;
-    if (e == running_) {
+    if (e->resuming) {
         e->cancelled = true;
     } else {
         Finish(*e);
@@ -78,7 +78,7 @@ void RoutineScheduler::StopAllUnder(const GameObject& object) {
 
 void RoutineScheduler::StopEverything() {
     for (auto& e : entries_) {
-        if (!e->finished && e.get() != running_) Finish(*e);
+        if (!e->finished) Stop(e->id);
     }
     if (!running_) Compact();
 }
@@ -117,7 +117,9 @@ void RoutineScheduler::Resume(Entry& e) {
     Entry* outer = running_;
     running_ = &e;
     e.handle.promise().wait = RoutineWait::None;
+    e.resuming = true;
     e.handle.resume();
+    e.resuming = false;
     running_ = outer;
     auto& p = e.handle.promise();
     if (p.error) {
@@ -179,7 +181,8 @@ void NextFrame::await_suspend(Routine::Handle h) noexcept {
 bool Routine::Awaiter::await_suspend(Routine::Handle parent) {
     auto& p = parent.promise();
     RoutineHandle child = p.scheduler->StartNested(std::move(routine), p.id);
-    if (!child) return false;
+    // A parent stopped by the child's first part does not go on past the wait.
+    if (!child) return p.scheduler->IsStopping(p.id);
     p.wait = RoutineWait::Routine;
     p.waitFor = child.id;
     return true;

@@ -39,6 +39,11 @@ public:
     void ResumeDue();
 
     bool IsRunning(RoutineId id) const { return byId_.count(id) != 0; }
+    // Stopped while its code runs: it ends at its next suspension.
+    bool IsStopping(RoutineId id) const {
+        auto it = byId_.find(id);
+        return it != byId_.end() && it->second->cancelled;
+    }
     size_t count() const { return byId_.size(); }
     double gameTime() const;
     double realTime() const;
@@ -57,6 +62,9 @@ private:
         const GameObject* hostObject;
         bool finished = false;
         bool cancelled = false;
+        // Its code is on the stack (it may have started the routine that runs now): it ends
+        // when it next suspends, never while its frame is in use.
+        bool resuming = false;
     };
     bool Ready(const Entry& e) const;
     void Resume(Entry& e);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/content/Content.h"
 #include "platform/core/Behaviour.h"
@@ -160,7 +161,9 @@ std::vector<Scene::ListEntry>& Scene::ListFor(Message m) {
 void Scene::AddToLists(Component& c) {
     // Each component enters a list once, at its first enable, and leaves it at removal.
     static constexpr Message kLists[] = {Message::Update, Message::LateUpdate, Message::FixedUpdate};
-    if (c.started_ || c.startQueued_) return;
+    // A component switched off before its start and on again is listed already.
+    if (c.listed_) return;
+    c.listed_ = true;
     for (Message m : kLists) {
         if (!c.type().Has(m)) continue;
         auto& list = ListFor(m);
@@ -212,7 +215,8 @@ void Scene::Destroy(GameObject* object) {
 }
 
 void Scene::Destroy(Component* component) {
-    if (!component || component->removed_) return;
+    // Components of prefab templates (outside any scene) are never removed from them.
+    if (!component || component->removed_ || component->gameObject().scene() != this) return;
     if (dynamic_cast<Transform*>(component)) {
         engine_.log().Error("a transform cannot be removed; remove its object instead");
         return;
@@ -267,25 +271,44 @@ void Scene::RemoveComponentNow(Component& c) {
 void Scene::RemoveObjectNow(GameObject& root) {
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    // Disable and destroy messages first, while the whole hierarchy still exists.
-    for (GameObject* o : subtree) {
-        o->pendingRemoval_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
-    }
-    for (GameObject* o : subtree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component& c = *o->components_[i];
-            if (c.awoken_ && !c.removed_) c.type().Send(Message::OnDestroy, c);
-            c.removed_ = true;
+    // Disable and destroy messages first, while the whole hierarchy still exists. A handler may
+    // attach objects to the dying hierarchy (new children, reparented objects): they go with it
+    // and get their messages too. Objects detached from it meanwhile go all the same.
+    std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
+    for (size_t notified = 0; notified < subtree.size();) {
+        size_t end = subtree.size();
+        for (size_t k = notified; k < end; ++k) {
+            GameObject* o = subtree[k];
+            o->pendingRemoval_ = true;
+            for (size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+        }
+        for (size_t k = notified; k < end; ++k) {
+            GameObject* o = subtree[k];
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.awoken_ && !c.removed_) c.type().Send(Message::OnDestroy, c);
+                c.removed_ = true;
+            }
+        }
+        notified = end;
+        for (size_t k = 0; k < subtree.size(); ++k) {
+            for (Transform* child : subtree[k]->transform().children()) {
+                GameObject* c = &child->gameObject();
+                if (doomed.insert(c).second) subtree.push_back(c);
+            }
         }
     }
-    engine_.routines().StopAllUnder(root);
-    // Unlink from the hierarchy, then free.
-    if (Transform* p = root.transform().parent()) {
-        std::erase(p->children_, &root.transform());
-        root.transform().parent_ = nullptr;
-    } else {
-        RemoveRoot(root);
+    // Unlink from what stays: the root, and anything moved out of the hierarchy meanwhile.
+    for (GameObject* o : subtree) {
+        Transform& t = o->transform();
+        if (t.parent() && doomed.count(&t.parent()->gameObject())) continue;
+        engine_.routines().StopAllUnder(*o);
+        if (Transform* p = t.parent()) {
+            std::erase(p->children_, &t);
+            t.parent_ = nullptr;
+        } else {
+            RemoveRoot(*o);
+        }
     }
     // Drop list entries of the removed components (marked removed above).
     for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
@@ -442,9 +465,11 @@ void Scene::LoadLevelNow(std::string_view name) {
         engine_.log().Error("cannot load level {}: {}", name, e.what());
         return;
     }
-    std::vector<GameObject*> roots = roots_;
-    for (GameObject* r : roots) {
-        if (!r->keepOnLoad_) RemoveObjectNow(*r);
+    // Handles: a root's destroy message may remove or rearrange the roots after it.
+    std::vector<Handle<GameObject>> roots(roots_.begin(), roots_.end());
+    for (auto& h : roots) {
+        GameObject* r = h.get();
+        if (r && !r->transform().parent() && !r->keepOnLoad_) RemoveObjectNow(*r);
     }
     ProcessRemovals();
     loadedLevelName_ = std::string(name);

@@ -6,7 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace sb {
@@ -151,6 +153,13 @@ Vector3 Transform::TransformVector(const Vector3& v) const {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    // Scene objects and prefab templates have different owners (the scene, the content): one
+    // hierarchy never mixes them, or one owner would free the other's objects.
+    if (newParent && newParent->gameObject().scene() != gameObject().scene()) {
+        gameObject().engine().log().Error("{} cannot become a child of {}: different owners",
+                                          gameObject().path(), newParent->gameObject().path());
+        return;
+    }
     // Refuse cycles: a transform cannot become a child of its own descendant.
     for (Transform* p = newParent; p; p = p->parent_) {
         if (p == this) return;

@@ -208,6 +208,9 @@ public:
     template <class G, class S>
     TypeBuilder& Property(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
         using F = std::decay_t<G>;
+        // References resolve after the whole file is read, into the field itself: a
+        // getter/setter pair has no stable storage for them.
+        static_assert(!IsHandle<F>::value, "register references with Field, not Property");
         FieldInfo f;
         f.name = std::move(name);
         f.save = [getter](const Component& c) {
