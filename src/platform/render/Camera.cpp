@@ -39,6 +39,11 @@ std::vector<Camera*> Camera::AllEnabled(Scene& scene) {
     return all;
 }
 
+Camera* Camera::Current(Scene& scene) {
+    std::vector<Camera*> all = AllEnabled(scene);
+    return all.empty() ? nullptr : all.back();
+}
+
 Rect Camera::pixelRect() const {
     const auto w = static_cast<float>(input().screenWidth());
     const auto h = static_cast<float>(input().screenHeight());

@@ -45,6 +45,9 @@ public:
     static Camera* Main(Scene& scene);
     // Every enabled camera on an active object, by ascending depth (scene order among equals).
     static std::vector<Camera*> AllEnabled(Scene& scene);
+    // The engine's current camera outside rendering (touch picking in per-frame code): the
+    // enabled camera drawn last, i.e. the one on top (greatest depth, last in scene order).
+    static Camera* Current(Scene& scene);
 
     // Vertical field of view in degrees (perspective).
     float fieldOfView() const { return fieldOfView_; }

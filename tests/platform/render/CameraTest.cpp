@@ -114,9 +114,11 @@ TEST(CameraLookup, MainIsTheFirstEnabledCameraOnAnActiveMainCameraObject) {
     for (Camera* c : Camera::AllEnabled(engine->scene()))
         order.push_back(c->gameObject().name);
     EXPECT_EQ(order, (std::vector<std::string>{"Untagged", "Hud", "Main"}));
+    EXPECT_EQ(Camera::Current(engine->scene()), main);  // the one drawn on top
 
     main->gameObject().SetActive(false);
     EXPECT_EQ(Camera::Main(engine->scene()), nullptr);
+    EXPECT_EQ(Camera::Current(engine->scene())->gameObject().name, "Hud");
 }
 
 }  // namespace

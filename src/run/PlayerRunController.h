@@ -1,0 +1,150 @@
+#pragma once
+// The player's side of a run, on PlayerObject of RunScene. Owns the run state that the whole game
+// reads and writes: forward speed, distance, coins, the move command, the dash direction, the
+// crash and invulnerability flags, the power-up timers and the per-run counters.
+//
+// The player object is a two-level rig: this object (`runTransform`) travels along its own local
+// x axis and turns about y by 90 degrees at turn and junction pieces; its child `vehicleRoot`
+// (named PlayerChildName) carries the VehicleBody, the collider and the rigid body and moves
+// sideways along this object's local z axis (positive z is the vehicle's left).
+//
+// Units: world units, units per second, degrees; times are game time (Time::time) in seconds.
+// Distance counts half of the world units travelled: every distance threshold of the game is in
+// this measure.
+//
+// Per frame (both per-frame messages are engine updates, in this order): RunMovementUpdate moves
+// the vehicle, then TurnAndFeedbackUpdate takes turns and plays the feedback. One run per load of
+// RunScene: the counters are never reset during the scene.
+#include "platform/animation/AnimationCurve.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+
+namespace sb {
+
+class ChaseCamera;
+class RunDirector;
+class VehicleBody;
+
+class PlayerRunController : public Behaviour {
+public:
+    // Fields in declaration order. "Scene data" references name an object; the component they
+    // stand for is looked up on it where it is used.
+    Handle<Transform> vehicleRoot;          // set at start: the child named PlayerChildName
+    Handle<VehicleBody> vehicleBody;        // set at start: the VehicleBody of vehicleRoot
+    Handle<RunDirector> runDirector;        // set at start: the RunDirector of DirectorObject
+    Handle<Transform> warmUpEffect;         // scene data: carries a renderer shown while warming up
+    Handle<ChaseCamera> chaseCamera;        // set at start: the ChaseCamera of MainCameraObject
+    Handle<Transform> streakMeterHolder;    // scene data: the object carrying the StreakMeter
+    Handle<Transform> runTransform;         // set at start: this object's transform
+    Handle<Transform> respawnPoint;         // used by the respawn only
+    Handle<Transform> magnetPrefab;         // scene data: the pickup magnet
+    Handle<Transform> magnet;               // the magnet instance while one is attached
+    Handle<Transform> streakDisplayHolder;  // scene data: the object carrying StreakBonusDisplay
+    Handle<Transform> respawnPrefab;        // scene data: placed by the respawn
+    Handle<Transform> highSpeedSound;       // scene data: carries the high-speed sound's source
+    Handle<Transform> highSpeedEffect;      // scene data: carries the high-speed effect's renderer
+    Handle<Transform> shortBoostIndicator;  // scene data: renderer of the short boost offer
+    Handle<Transform> longBoostIndicator;   // scene data: renderer of the long boost offer
+    AnimationCurve lateralCurve;  // scene data: lateral step per frame by remaining distance
+    float speed = 0.0f;           // scene data, then stepped up at turns
+    int coins = 0;
+    bool skipKnockdown = true;
+    bool turnReady = true;
+    // Game time of the last turn. Starts far in the past, so the turn ease of a run that starts
+    // soon after launch stays idle until its first turn.
+    float turnTime = kLongAgo;
+    int yawBeforeTurn = 0;  // whole degrees, truncated toward zero
+    int yawAfterTurn = 0;   // yawBeforeTurn - 90 (left) or + 90 (right)
+    bool ducking = false;
+    bool crashed = false;
+    int moveCommand = 0;  // 0 none, 1 jump, 2 left turn, 3 right turn, 4 duck
+    float distance = 0.0f;
+    float speedStep = 0.0f;  // scene data: speed added at each turn
+    bool invulnerable = false;
+    bool autoPilot = false;
+    bool fellOff = false;
+    int pickedPowerUpType = 0;  // 1 to 4
+    bool onEdgeSurface = false;
+    float crashTime = 0.0f;
+    bool turnSwipeKept = false;
+    float turnSwipeTime = 0.0f;
+    int dashDirection = 0;  // 0 tilt steering, 1 dash left, 2 dash right, 3 edge push
+    int crashMotion = 0;    // 0 none, 1 slow down, 2 slow down slower, 3 roll back
+    float savedSpeed = 0.0f;
+    float savedPickupInterval = 0.0f;
+    int speedPowerUpActive = 0;
+    int crashKind = 0;  // 1 to 5
+    float crashSpeed = 0.0f;
+    float crashYaw = 0.0f;
+    float powerUpEndTime = 0.0f;
+    int nextMilestone = 250;
+    int coinPickups = 0;
+    int pickupsThisPowerUp = 0;
+    int bestPickupsInPowerUp = 0;
+    int jumps = 0;
+    int revives = 0;
+    int pickupsWhileCrashed = 0;
+    int shieldPickups = 0;
+    int powerUpPickups = 0;
+    bool highSpeedSoundOn = false;
+    bool highSpeedEffectOn = false;
+    bool effectPulseUp = false;
+    float effectScale = 0.0f;
+    float magnetEndTime = 0.0f;
+    bool magnetActive = false;
+    bool shortBoostOffered = false;
+    bool longBoostOffered = false;
+    bool boostOfferActive = false;
+    bool indicatorPulseUp = false;
+    float indicatorAlpha = 0.0f;
+    bool highSpeedSoundAllowed = false;
+
+    static constexpr float kLongAgo = -1.0e6f;
+    static constexpr float kTurnEaseWindow = 0.35f;  // seconds after a turn
+
+    // Operations. A "Start..." operation (and UseStartBoost) only creates its routine; the caller
+    // starts it on a component of its choice.
+    void LogPowerUpType();
+    void CollectCoinBonus();
+    void SpeedStepUp();
+    Routine StartRespawn();
+    Routine StartEndRun();
+    void AfterCrash();
+    Routine StartCrashRoutine();
+    Routine StartTurnCooldown();
+    void Crash();
+    Routine StartDash();
+    Routine StartSpeedPowerUp();
+    void AttachMagnet();
+    Routine UseStartBoost();
+    // Second per-frame message: turns, milestones, the high-speed sound and effect.
+    void TurnAndFeedbackUpdate();
+    // Tilt, dash and edge-push steering; called by RunMovementUpdate.
+    void LateralControl();
+    // First per-frame message: crash motion, forward motion, distance, the turn ease and the
+    // speed power-up.
+    void RunMovementUpdate();
+    // Start message: runs RunStartRoutine.
+    void RunStart();
+
+    Routine RunStartRoutine();
+    Routine RespawnRoutine();
+    Routine EndRunRoutine();
+    Routine CrashRoutine();
+    Routine TurnCooldownRoutine();
+    Routine DashRoutine();
+    Routine SpeedPowerUpRoutine();
+    Routine BoostRoutine();
+
+    // The turn ease's rate at a speed: the yaw reaches its target after 1 / rate seconds.
+    static float TurnEaseRate(float speed) { return 5.0f + (speed - 33.0f) * 0.2f; }
+
+private:
+    void CrashMotionStep();
+    void TurnEaseStep();
+    void SpeedPowerUpStep();
+};
+
+}  // namespace sb
