@@ -1,8 +1,5 @@
 #include "platform/prefs/Prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/SafeFile.h"
 
 namespace sb {
 
@@ -25,44 +23,11 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 
-fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
-    fs::path p = file;
-    p += suffix;
-    return p;
-}
-
-std::string ErrnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
-
 // The shortest decimal that reads back as exactly `f` through the double the JSON library
 // holds; falls back to the double's own digits in the rare case where the two roundings differ.
 double FloatForJson(float f) {
     double shortest = std::strtod(fmt::format("{}", f).c_str(), nullptr);
     return static_cast<float>(shortest) == f ? shortest : static_cast<double>(f);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Best effort: makes the renames durable. A failure here does not undo a completed save.
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -135,7 +100,7 @@ Prefs::LoadSource Prefs::Load(const fs::path& file) {
     path_ = file;
     values_.clear();
     loadSource_ = LoadSource::None;
-    const fs::path backup = WithSuffix(file, ".bak");
+    const fs::path backup = SafeFile::WithSuffix(file, ".bak");
 
     std::error_code ec;
     bool primaryExists = fs::exists(file, ec);
@@ -187,7 +152,9 @@ Prefs::LoadSource Prefs::Load(const fs::path& file) {
 
 std::string Prefs::ReadFile(const fs::path& file, Map& out) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fmt::format("cannot open it: {}", ErrnoText(errno));
+    if (!in)
+        return fmt::format("cannot open it: {}",
+                           std::error_code(errno, std::generic_category()).message());
     std::ostringstream buffer;
     buffer << in.rdbuf();
     if (in.bad()) return "read error";
@@ -262,20 +229,10 @@ std::string Prefs::ReadFile(const fs::path& file, Map& out) {
 }
 
 fs::path Prefs::MoveAside(const fs::path& file) {
-    std::error_code ec;
-    // Never overwrite an earlier damaged copy.
-    for (int n = 1; n <= 100; ++n) {
-        fs::path target = WithSuffix(file, n == 1 ? ".damaged" : fmt::format(".damaged.{}", n));
-        if (fs::exists(target, ec)) continue;
-        fs::rename(file, target, ec);
-        if (ec) {
-            log_.Warning("prefs: cannot move {} to {}: {}", file.string(), target.string(),
-                         ec.message());
-            return {};
-        }
-        return target;
-    }
-    return {};
+    std::string error;
+    fs::path target = SafeFile::MoveAside(file, error);
+    if (target.empty()) log_.Warning("prefs: {}", error);
+    return target;
 }
 
 // --- saving ---------------------------------------------------------------------------------
@@ -325,48 +282,10 @@ bool Prefs::SaveTo(const fs::path& file, std::string& error) {
     const std::string text =
         root.dump(2, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace) + "\n";
 
-    const fs::path temp = WithSuffix(file, ".tmp");
-    const fs::path backup = WithSuffix(file, ".bak");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = fmt::format("cannot create {}: {}", temp.string(), ErrnoText(errno));
-        return false;
-    }
-    bool written = WriteAll(fd, text);
-    int err = errno;
-    if (written && ::fsync(fd) != 0) {
-        written = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    std::error_code ec;
-    if (!written) {
-        error = fmt::format("cannot write {}: {}", temp.string(), ErrnoText(err));
-        fs::remove(temp, ec);
-        return false;
-    }
-
-    if (fs::exists(file, ec)) {
-        fs::rename(file, backup, ec);
-        if (ec) {
-            // The new values can still be stored; only the safety copy is missing.
-            log_.Warning("prefs: cannot keep {} as {}: {}", file.string(), backup.string(),
-                         ec.message());
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        error =
-            fmt::format("cannot rename {} to {}: {}", temp.string(), file.string(), ec.message());
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return false;
-    }
-    SyncDirectory(file.parent_path());
-    return true;
+    std::string backupWarning;
+    bool ok = SafeFile::WriteAtomically(file, text, error, backupWarning);
+    if (!backupWarning.empty()) log_.Warning("prefs: {}", backupWarning);
+    return ok;
 }
 
 }  // namespace sb
