@@ -241,14 +241,21 @@ void Scene::ProcessRemovals() {
             if (GameObject* o = h.get()) RemoveObjectNow(*o);
         }
     }
+    FreeRemoved();
+}
+
+void Scene::FreeRemoved() {
     if (listsDirty_) {
-        auto gone = [](const ListEntry& e) { return e.component == nullptr; };
+        auto gone = [](const ListEntry& e) { return e.component == nullptr || e.component->removed_; };
         std::erase_if(updates_, gone);
         std::erase_if(lateUpdates_, gone);
         std::erase_if(fixedUpdates_, gone);
         std::erase_if(starts_, gone);
         listsDirty_ = false;
     }
+    componentGraveyard_.clear();
+    for (auto& o : graveyard_) o.reset();
+    graveyard_.clear();
 }
 
 void Scene::RemoveComponentNow(Component& c) {
@@ -257,15 +264,13 @@ void Scene::RemoveComponentNow(Component& c) {
     if (c.awoken_) c.type().Send(Message::OnDestroy, c);
     c.removed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_.routines().StopAll(*b);
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
-        for (auto& e : *list) {
-            if (e.component == &c) e.component = nullptr;
-        }
-    }
     listsDirty_ = true;
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-    if (it != o.components_.end()) o.components_.erase(it);
+    if (it != o.components_.end()) {
+        componentGraveyard_.push_back(std::move(*it));
+        o.components_.erase(it);
+    }
 }
 
 void Scene::RemoveObjectNow(GameObject& root) {
@@ -310,24 +315,16 @@ void Scene::RemoveObjectNow(GameObject& root) {
             RemoveRoot(*o);
         }
     }
-    // Drop list entries of the removed components (marked removed above).
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
-        for (auto& e : *list) {
-            if (e.component && e.component->removed_) e.component = nullptr;
-        }
-    }
     listsDirty_ = true;
-    // Free children before parents so no transform points at a freed parent meanwhile.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* o = *it;
         size_t index = o->sceneIndex_;
-        std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+        graveyard_.push_back(std::move(objects_[index]));
         if (index + 1 != objects_.size()) {
             objects_[index] = std::move(objects_.back());
             objects_[index]->sceneIndex_ = index;
         }
         objects_.pop_back();
-        owned.reset();
     }
 }
 

@@ -110,6 +110,7 @@ private:
     void AddToLists(Component& c);
     void RemoveObjectNow(GameObject& object);
     void RemoveComponentNow(Component& c);
+    void FreeRemoved();
     std::vector<ListEntry>& ListFor(Message m);
 
     Engine& engine_;
@@ -119,6 +120,8 @@ private:
     std::vector<ListEntry> starts_;
     std::vector<Handle<GameObject>> removals_;
     std::vector<Handle<Component>> componentRemovals_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
     bool listsDirty_ = false;
     uint64_t nextSequence_ = 1;
     std::optional<std::string> pendingLevel_;
