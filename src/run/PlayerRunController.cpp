@@ -2,15 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "progression/Identifiers.h"
+#include "progression/PrefAccess.h"
+#include "progression/PrefKeys.h"
 #include "run/ChaseCamera.h"
 #include "run/VehicleBody.h"
+#include "runflow/StreakBonusDisplay.h"
 #include "world/RunDirector.h"
+#include "world/SoundBoard.h"
 
 namespace sb {
 
@@ -25,7 +33,11 @@ void PlayerRunController::CollectCoinBonus() {
 }
 
 void PlayerRunController::SpeedStepUp() {
-    // The speed step at a turn: comes with the turns.
+    if (speed < 35.0f) {
+        speed += speedStep;
+    } else if (speed < 45.0f) {
+        speed += speedStep * 0.65f;
+    }
 }
 
 Routine PlayerRunController::StartRespawn() {
@@ -66,8 +78,122 @@ Routine PlayerRunController::UseStartBoost() {
 }
 
 void PlayerRunController::TurnAndFeedbackUpdate() {
-    // Boost indicator pulses, the turn decision, the kept turn swipe, the distance milestones and
-    // the high-speed sound and effect: come with the turns.
+    // The boost indicator pulses (first) and the magnet's end (last) come with the power-ups.
+    HighSpeedSoundStep();
+    HighSpeedEffectStep();
+    MilestoneStep();
+    TurnMemoryStep();
+    TurnStep();
+}
+
+void PlayerRunController::HighSpeedSoundStep() {
+    if (!highSpeedSoundAllowed || crashed) return;
+    AudioSource* source =
+        highSpeedSound ? highSpeedSound->gameObject().GetComponent<AudioSource>() : nullptr;
+    if (!source) return;
+    // The source is switched on only while the sound setting is on at that moment.
+    if (speed > 50.0f && !highSpeedSoundOn && PrefAccess(prefs()).GetInt(keys::SoundEnabled) == 1) {
+        source->setEnabled(true);
+        highSpeedSoundOn = true;
+        source->Play();
+    }
+    if (highSpeedSoundOn) {
+        // Silent up to speed 56, 0.3 at 81.
+        source->setVolume(Mathf::Lerp(0.0f, 0.3f, (speed - 56.0f) * 0.04f));
+        if (speed < 50.0f) {
+            source->setEnabled(false);
+            highSpeedSoundOn = false;
+        }
+    }
+}
+
+void PlayerRunController::HighSpeedEffectStep() {
+    Transform* effect = highSpeedEffect.get();
+    Renderer* renderer = effect ? effect->gameObject().GetComponent<Renderer>() : nullptr;
+    if (!renderer) return;
+    if (speed > 50.0f && !highSpeedEffectOn) {
+        renderer->setEnabled(true);
+        highSpeedEffectOn = true;
+    }
+    if (!highSpeedEffectOn) return;
+    renderer->material()->SetFloat(ids::FloatPropertyA,
+                                   Mathf::Lerp(0.0f, 0.6f, (speed - 56.0f) * 0.04f));
+    if (speed < 50.0f) {
+        renderer->setEnabled(false);
+        highSpeedEffectOn = false;
+    }
+    // The pulse: slowly down below 0.85, quickly up past 1.06, and again.
+    const float dt = time().deltaTime();
+    if (!effectPulseUp) {
+        effectScale = Mathf::Lerp(effectScale, 0.7f, dt * 1.0f);
+        if (effectScale < 0.85f) effectPulseUp = true;
+    }
+    if (effectPulseUp) {
+        effectScale = Mathf::Lerp(effectScale, 1.1f, dt * 4.0f);
+        if (effectScale > 1.06f) effectPulseUp = false;
+    }
+    effect->setLocalScale(Vector3(effectScale, effectScale, effectScale));
+}
+
+void PlayerRunController::MilestoneStep() {
+    if (!(distance > static_cast<float>(nextMilestone))) return;
+    StreakBonusDisplay* display =
+        streakDisplayHolder ? streakDisplayHolder->gameObject().GetComponent<StreakBonusDisplay>()
+                            : nullptr;
+    if (display) {
+        display->milestoneValue = nextMilestone;
+        StartCoroutine(display->ShowDistanceMilestone());
+    }
+    nextMilestone += nextMilestone < 900 ? 250 : 500;
+}
+
+void PlayerRunController::TurnMemoryStep() {
+    const float now = time().time();
+    if (!turnSwipeKept && (moveCommand == 2 || moveCommand == 3)) {
+        turnSwipeKept = true;
+        turnSwipeTime = now;
+    } else if (turnSwipeKept) {
+        if (moveCommand == 0 || moveCommand == 1 || moveCommand == 4) turnSwipeKept = false;
+        if (turnSwipeTime + kTurnSwipeWindow < now) {
+            turnSwipeKept = false;
+            // Only a turn command that is still waiting is dropped; a newer jump or duck stays.
+            if (moveCommand == 2 || moveCommand == 3) moveCommand = 0;
+        }
+    }
+}
+
+void PlayerRunController::TurnStep() {
+    if (crashed) return;
+    VehicleBody* body = vehicleBody.get();
+    if (!body) return;
+    // At most one turn per frame: every check needs turnReady, which a turn clears at once.
+    if (!autoPilot) {
+        auto manual = [&](bool left) {
+            if (SoundBoard* board = body->soundBoard.get()) board->PlayTurn();
+            TakeTurn(left);
+        };
+        if (turnReady && body->onJunctionPiece) {
+            if (moveCommand == 2) manual(true);
+            if (turnReady && moveCommand == 3) manual(false);
+        }
+        if (turnReady && body->onLeftTurnPiece && moveCommand == 2) manual(true);
+        if (turnReady && body->onRightTurnPiece && moveCommand == 3) manual(false);
+    } else {
+        // Junctions under the autopilot: draws 6 to 9 of 0..9 turn left, 0 to 5 right.
+        if (turnReady && body->onJunctionPiece) TakeTurn(random().Range(0, 10) > 5);
+        if (turnReady && body->onLeftTurnPiece) TakeTurn(true);
+        if (turnReady && body->onRightTurnPiece) TakeTurn(false);
+    }
+}
+
+void PlayerRunController::TakeTurn(bool left) {
+    moveCommand = 0;
+    StartCoroutine(StartTurnCooldown());
+    const Transform* run = runTransform.get();
+    yawBeforeTurn = run ? static_cast<int>(run->eulerAngles().y) : 0;
+    yawAfterTurn = yawBeforeTurn + (left ? -90 : 90);
+    turnTime = time().time();
+    SpeedStepUp();
 }
 
 void PlayerRunController::LateralControl() {
@@ -90,8 +216,9 @@ Routine PlayerRunController::CrashRoutine() {
 }
 
 Routine PlayerRunController::TurnCooldownRoutine() {
-    // Comes with the turns.
-    co_return;
+    turnReady = false;
+    co_await WaitForSeconds(kTurnCooldown);
+    turnReady = true;
 }
 
 Routine PlayerRunController::DashRoutine() {

@@ -103,6 +103,8 @@ public:
 
     static constexpr float kLongAgo = -1.0e6f;
     static constexpr float kTurnEaseWindow = 0.35f;  // seconds after a turn
+    static constexpr float kTurnCooldown = 0.3f;     // no second turn this soon after one
+    static constexpr float kTurnSwipeWindow = 0.5f;  // a turn command waits this long for a piece
 
     // Operations. A "Start..." operation (and UseStartBoost) only creates its routine; the caller
     // starts it on a component of its choice.
@@ -145,6 +147,14 @@ private:
     void CrashMotionStep();
     void TurnEaseStep();
     void SpeedPowerUpStep();
+    // The parts of TurnAndFeedbackUpdate, in their order.
+    void HighSpeedSoundStep();
+    void HighSpeedEffectStep();
+    void MilestoneStep();
+    void TurnMemoryStep();
+    void TurnStep();
+    // The common steps of a turn: command taken, cooldown, yaws, time, speed step.
+    void TakeTurn(bool left);
 };
 
 }  // namespace sb

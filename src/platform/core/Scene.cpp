@@ -259,6 +259,7 @@ void Scene::FreeRemoved() {
 }
 
 void Scene::RemoveComponentNow(Component& c) {
+    if (c.removed_) return;  // went with its object earlier in this removal step
     GameObject& o = c.gameObject();
     Disable(c);
     if (c.awoken_) c.type().Send(Message::OnDestroy, c);
@@ -274,6 +275,9 @@ void Scene::RemoveComponentNow(Component& c) {
 }
 
 void Scene::RemoveObjectNow(GameObject& root) {
+    // Already removed this frame with an ancestor: it waits in the graveyard, its handles still
+    // reading as alive until the removal step ends.
+    if (root.sceneIndex_ >= objects_.size() || objects_[root.sceneIndex_].get() != &root) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     // Disable and destroy messages first, while the whole hierarchy still exists. A handler may

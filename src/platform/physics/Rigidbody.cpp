@@ -111,7 +111,8 @@ void Rigidbody::MovePosition(const Vector3& position) {
 }
 
 void Rigidbody::PushProperties() {
-    if (!body_) return;
+    // A body being taken out of the world (world_ already cleared) has nothing to update.
+    if (!body_ || !world_) return;
     body_->setLinearFactor(btVector3(freeze_[0] ? 0 : 1, freeze_[1] ? 0 : 1, freeze_[2] ? 0 : 1));
     body_->setAngularFactor(btVector3(freeze_[3] ? 0 : 1, freeze_[4] ? 0 : 1, freeze_[5] ? 0 : 1));
     if (isKinematic_) return;

@@ -281,3 +281,28 @@ TEST_F(EngineLoop, SendMessageCallsEveryReceiverOnTheObject) {
 
 }  // namespace
 }  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST(EngineRemoval, AChildDestroyedAfterItsParentInOneFrameTakesNothingElse) {
+    auto engine = test::MakeEngine();
+    Scene& scene = engine->scene();
+    GameObject& parent = scene.CreateObject("Parent");
+    GameObject& child = scene.CreateObject("Child", &parent.transform());
+    GameObject& other = scene.CreateObject("Other");
+    Handle<GameObject> keep(&other);
+    GameObject& component = scene.CreateObject("WithProbe");
+    auto* probe = component.AddComponent<OrderProbe>();
+    scene.Destroy(&parent);
+    scene.Destroy(&child);
+    scene.Destroy(&component);
+    scene.Destroy(probe);
+    engine->Step(test::kFrame);
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(scene.objectCount(), 1u);
+    EXPECT_EQ(scene.Find("Other"), &other);
+}
+
+}  // namespace
+}  // namespace sb

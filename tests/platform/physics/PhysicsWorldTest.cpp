@@ -451,3 +451,24 @@ TEST(PhysicsSceneTest, SceneFilesSetAndDumpColliderAndBodyFields) {
 }
 
 }  // namespace sb
+
+namespace sb {
+namespace {
+
+TEST(PhysicsRemoval, ADynamicBodyWithGravityAndASolidColliderGoesQuietly) {
+    auto engine = test::MakeEngine();
+    GameObject& ground = engine->scene().CreateObject("Ground");
+    ground.AddComponent<BoxCollider>()->setSize({10, 1, 10});
+    GameObject& box = engine->scene().CreateObject("Box");
+    box.transform().setPosition({0, 2, 0});
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<Rigidbody>();
+    test::StepFrames(*engine, 30);
+    engine->scene().Destroy(&box);
+    test::StepFrames(*engine, 2);
+    EXPECT_EQ(engine->physics().bodyCount(), 0u);
+    EXPECT_EQ(engine->physics().colliderCount(), 1u);
+}
+
+}  // namespace
+}  // namespace sb

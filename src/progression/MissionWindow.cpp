@@ -1,0 +1,16 @@
+#include "progression/MissionWindow.h"
+
+#include "progression/PrefAccess.h"
+#include "progression/PrefKeys.h"
+
+namespace sb {
+
+bool MissionWindow::DailyOpen(std::optional<DateTime> reference, DateTime now) {
+    return reference && now - *reference > kDailyOpensAfter;
+}
+
+bool MissionWindow::DailyOpen(const PrefAccess& prefs, DateTime now) {
+    return DailyOpen(prefs.GetDate(keys::DailyMissionsDate), now);
+}
+
+}  // namespace sb
