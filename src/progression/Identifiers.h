@@ -190,6 +190,10 @@ inline constexpr Id TrailRampTagB = "TrailRampTagB";
 inline constexpr Id ScrollAreaTag = "ScrollAreaTag";
 // PowerUpCarrierChild (above) is a tag too.
 
+// --- physics layers (names of the content settings' "layers") --------------------------------
+// Road pieces and everything placed on them.
+inline constexpr Id RoadLayer = "Road";
+
 // --- levels ------------------------------------------------------------------------------------
 inline constexpr Id StartupScene = "StartupScene";  // first in the level list
 inline constexpr Id MainMenuScene = "MainMenuScene";
