@@ -24,18 +24,20 @@ struct Content::PrefabEntry {
 // Builds the objects of one scene or prefab file and resolves the references between them.
 class SceneBuilder : public LoadContext {
 public:
-    SceneBuilder(Content& content, std::string source) : content_(content), source_(std::move(source)) {}
+    SceneBuilder(Content& content, std::string source)
+        : content_(content), source_(std::move(source)) {}
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<GameObject*> roots;
 
-    GameObject& Build(const Json& spec, GameObject* parent, const std::string& parentPath);
+    GameObject& Build(const Json& desc, GameObject* parent, const std::string& parentPath);
     void Finish() {
         // Deferred work may defer more (nothing does today); run until none is left.
         while (!deferred_.empty()) {
             auto work = std::move(deferred_);
             deferred_.clear();
-            for (auto& w : work) w();
+            for (auto& w : work)
+                w();
         }
     }
 
@@ -51,9 +53,7 @@ public:
         }
         return nullptr;
     }
-    GameObject* FindPrefab(std::string_view name) override {
-        return &content_.RequirePrefab(name);
-    }
+    GameObject* FindPrefab(std::string_view name) override { return &content_.RequirePrefab(name); }
     void Defer(std::function<void()> work) override { deferred_.push_back(std::move(work)); }
     Content& content() override { return content_; }
 
@@ -61,8 +61,9 @@ private:
     [[noreturn]] void Fail(const std::string& path, const std::string& message) {
         throw ContentError(fmt::format("{}: {}: {}", source_, path, message));
     }
-    void ApplyObjectFields(GameObject& o, const Json& spec, const std::string& path, bool forOverride);
-    void AddComponent(GameObject& o, const Json& spec, const std::string& path);
+    void ApplyObjectFields(GameObject& o, const Json& desc, const std::string& path,
+                           bool forOverride);
+    void AddComponent(GameObject& o, const Json& desc, const std::string& path);
     void SetFields(Component& c, const Json& fields, const std::string& path);
     Vector3 ReadVector(const Json& j, const std::string& path, const char* key) {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
@@ -77,11 +78,13 @@ private:
     std::vector<std::function<void()>> deferred_;
 };
 
-GameObject& SceneBuilder::Build(const Json& spec, GameObject* parent, const std::string& parentPath) {
-    if (!spec.is_object()) Fail(parentPath.empty() ? "/" : parentPath, "expected an object description");
+GameObject& SceneBuilder::Build(const Json& desc, GameObject* parent,
+                                const std::string& parentPath) {
+    if (!desc.is_object())
+        Fail(parentPath.empty() ? "/" : parentPath, "expected an object description");
     GameObject* object = nullptr;
     std::string path;
-    if (auto p = spec.find("prefab"); p != spec.end()) {
+    if (auto p = desc.find("prefab"); p != desc.end()) {
         if (!p->is_string()) Fail(parentPath + "/?", "prefab: expected a prefab name");
         std::string prefabName = p->get<std::string>();
         GameObject* tpl = nullptr;
@@ -92,15 +95,17 @@ GameObject& SceneBuilder::Build(const Json& spec, GameObject* parent, const std:
         }
         auto copies = GameObject::CopyHierarchy(*tpl);
         object = copies.front().get();
-        for (auto& c : copies) objects.push_back(std::move(c));
+        for (auto& c : copies)
+            objects.push_back(std::move(c));
     } else {
-        auto n = spec.find("name");
-        if (n == spec.end() || !n->is_string()) Fail(parentPath + "/?", "every object needs a \"name\"");
+        auto n = desc.find("name");
+        if (n == desc.end() || !n->is_string())
+            Fail(parentPath + "/?", "every object needs a \"name\"");
         auto owned = std::make_unique<GameObject>(content_.engine(), n->get<std::string>());
         object = owned.get();
         objects.push_back(std::move(owned));
     }
-    if (auto n = spec.find("name"); n != spec.end()) {
+    if (auto n = desc.find("name"); n != desc.end()) {
         if (!n->is_string()) Fail(parentPath + "/?", "name: expected a text");
         object->name = n->get<std::string>();
     }
@@ -110,13 +115,13 @@ GameObject& SceneBuilder::Build(const Json& spec, GameObject* parent, const std:
     } else {
         roots.push_back(object);
     }
-    ApplyObjectFields(*object, spec, path, false);
+    ApplyObjectFields(*object, desc, path, false);
     return *object;
 }
 
-void SceneBuilder::ApplyObjectFields(GameObject& o, const Json& spec, const std::string& path,
+void SceneBuilder::ApplyObjectFields(GameObject& o, const Json& desc, const std::string& path,
                                      bool forOverride) {
-    for (auto& [key, v] : spec.items()) {
+    for (auto& [key, v] : desc.items()) {
         if (key == "name" || key == "prefab") {
             if (forOverride) Fail(path, key + ": cannot be overridden");
         } else if (key == "tag") {
@@ -141,10 +146,12 @@ void SceneBuilder::ApplyObjectFields(GameObject& o, const Json& spec, const std:
             o.transform().setLocalScale(ReadVector(v, path, "scale"));
         } else if (key == "components" && !forOverride) {
             if (!v.is_array()) Fail(path, "components: expected a list");
-            for (const auto& c : v) AddComponent(o, c, path);
+            for (const auto& c : v)
+                AddComponent(o, c, path);
         } else if (key == "children" && !forOverride) {
             if (!v.is_array()) Fail(path, "children: expected a list");
-            for (const auto& c : v) Build(c, &o, path);
+            for (const auto& c : v)
+                Build(c, &o, path);
         } else if (key == "set") {
             // Field values for components the object already has (prefab instances).
             if (!v.is_object()) Fail(path, "set: expected {\"Type\": {fields}}");
@@ -175,10 +182,10 @@ void SceneBuilder::ApplyObjectFields(GameObject& o, const Json& spec, const std:
     }
 }
 
-void SceneBuilder::AddComponent(GameObject& o, const Json& spec, const std::string& path) {
-    if (!spec.is_object()) Fail(path, "component: expected {\"type\": ..., fields}");
-    auto t = spec.find("type");
-    if (t == spec.end() || !t->is_string()) Fail(path, "component without a \"type\"");
+void SceneBuilder::AddComponent(GameObject& o, const Json& desc, const std::string& path) {
+    if (!desc.is_object()) Fail(path, "component: expected {\"type\": ..., fields}");
+    auto t = desc.find("type");
+    if (t == desc.end() || !t->is_string()) Fail(path, "component without a \"type\"");
     std::string typeName = t->get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) Fail(path, "unknown component type " + typeName);
@@ -186,7 +193,7 @@ void SceneBuilder::AddComponent(GameObject& o, const Json& spec, const std::stri
     std::unique_ptr<Component> c = type->Create();
     if (!c) Fail(path, "component type " + typeName + " cannot be created");
     Component* added = o.AttachCopy(std::move(c), *type);
-    Json fields = spec;
+    Json fields = desc;
     fields.erase("type");
     SetFields(*added, fields, path);
 }
@@ -246,10 +253,12 @@ void Content::LoadSettings() {
     for (auto& [key, v] : j.items()) {
         std::string where = source + ": " + key;
         if (key == "frameRate") {
-            if (!v.is_number_integer() || v.get<int>() < 1) throw ContentError(where + ": expected a positive whole number");
+            if (!v.is_number_integer() || v.get<int>() < 1)
+                throw ContentError(where + ": expected a positive whole number");
             settings_.frameRate = v.get<int>();
         } else if (key == "fixedTimestep") {
-            if (!v.is_number() || v.get<float>() <= 0) throw ContentError(where + ": expected a positive number");
+            if (!v.is_number() || v.get<float>() <= 0)
+                throw ContentError(where + ": expected a positive number");
             settings_.fixedTimestep = v.get<float>();
         } else if (key == "gravity") {
             if (!v.is_array() || v.size() != 3) throw ContentError(where + ": expected 3 numbers");
@@ -274,7 +283,8 @@ void Content::LoadSettings() {
             // Pairs of layer names whose colliders never meet.
             if (!v.is_array()) throw ContentError(where + ": expected a list of layer-name pairs");
             for (const auto& pair : v) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
+                    !pair[1].is_string()) {
                     throw ContentError(where + ": expected [\"LayerA\", \"LayerB\"]");
                 }
                 int a = settings_.LayerIndex(pair[0].get<std::string>());
@@ -304,22 +314,26 @@ void Content::IndexPrefabs() {
     std::error_code ec;
     fs::path root = dir_ / "prefabs";
     if (!fs::is_directory(root, ec)) return;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         std::string file = it->path().filename().string();
         const std::string ext = ".prefab.json";
-        if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) continue;
+        if (file.size() <= ext.size() ||
+            file.compare(file.size() - ext.size(), ext.size(), ext) != 0)
+            continue;
         std::string name = file.substr(0, file.size() - ext.size());
         fs::path rel = fs::relative(it->path(), dir_);
         if (!prefabFiles_.emplace(name, rel).second) {
-            engine_.log().Error("two prefabs are named {}: {} and {}", name, prefabFiles_[name].string(),
-                                rel.string());
+            engine_.log().Error("two prefabs are named {}: {} and {}", name,
+                                prefabFiles_[name].string(), rel.string());
         }
     }
 }
 
-bool Content::HasPrefab(std::string_view name) const { return prefabFiles_.count(std::string(name)) != 0; }
+bool Content::HasPrefab(std::string_view name) const {
+    return prefabFiles_.count(std::string(name)) != 0;
+}
 
 int Content::LevelIndex(std::string_view level) const {
     for (size_t i = 0; i < settings_.levels.size(); ++i) {
@@ -340,8 +354,10 @@ LoadedScene Content::LoadSceneText(std::string_view text, std::string_view sourc
     SceneBuilder builder(*this, std::string(source));
     for (auto& [key, v] : j.items()) {
         if (key == "objects") {
-            if (!v.is_array()) throw ContentError(std::string(source) + ": objects: expected a list");
-            for (const auto& spec : v) builder.Build(spec, nullptr, "");
+            if (!v.is_array())
+                throw ContentError(std::string(source) + ": objects: expected a list");
+            for (const auto& desc : v)
+                builder.Build(desc, nullptr, "");
         } else if (key == "render") {
             out.render.Load(v, source);
         } else if (key == "comment") {
@@ -406,7 +422,9 @@ std::shared_ptr<void> Content::Cached(const std::string& key) const {
     return it == cache_.end() ? nullptr : it->second;
 }
 
-void Content::Store(const std::string& key, std::shared_ptr<void> value) { cache_[key] = std::move(value); }
+void Content::Store(const std::string& key, std::shared_ptr<void> value) {
+    cache_[key] = std::move(value);
+}
 
 // --- references -------------------------------------------------------------------------------
 
@@ -445,11 +463,13 @@ void FieldCodec<Color>::Load(Color& v, const Json& j, LoadContext& ctx) {
         }
         ctx.Fail("expected a colour \"#rrggbb\" or [r, g, b(, a)]");
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected a colour [r, g, b(, a)]");
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        ctx.Fail("expected a colour [r, g, b(, a)]");
     for (const auto& n : j) {
         if (!n.is_number()) ctx.Fail("expected a colour [r, g, b(, a)]");
     }
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+         j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
 }  // namespace sb
