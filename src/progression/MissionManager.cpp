@@ -119,7 +119,7 @@ void MissionManager::InitMissionState() {
         PickWeeklyMissions();
     }
     dailyStep = prefs.GetInt(keys::DailyMissionStep);
-    MissionRefreshCheck();
+    if (!refreshAfterSettle) MissionRefreshCheck();
 }
 
 void MissionManager::MissionRefreshCheck() {
@@ -186,6 +186,7 @@ SB_REGISTER_COMPONENT(MissionManager) {
     using M = MissionManager;
     t.ReadOnly("missionTable", &M::missionTableLines);
     t.Field("refreshDaily", &M::refreshDaily);
+    t.Field("refreshAfterSettle", &M::refreshAfterSettle);
     t.ReadOnly("dailyReference", &M::dailyReferenceText);
     t.ReadOnly("weeklyReference", &M::weeklyReferenceText);
     t.Field("dailyStep", &M::dailyStep);

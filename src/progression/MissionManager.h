@@ -31,6 +31,10 @@ public:
 
     // Scene data: the daily expiry test runs only while this is set.
     bool refreshDaily = true;
+    // Scene data: when set, the start leaves the refresh (MissionRefreshCheck) to the missions
+    // list on the same object, which calls it once it has paid the run's reached targets, so a
+    // replaced set never discards a reward that was earned.
+    bool refreshAfterSettle = false;
     // R and W as parsed or last written.
     DateTime dailyReference;
     DateTime weeklyReference;
