@@ -330,6 +330,8 @@ inline constexpr Id Tick = "Tick";
 inline constexpr Id SlowTick = "SlowTick";
 inline constexpr Id StepAnimation = "StepAnimation";
 inline constexpr Id BoardCountdownTick = "BoardCountdownTick";
+// The second-chance prompt's entry, sent by the run after a crash.
+inline constexpr Id ShowPromptMethod = "ShowPrompt";
 // Store events sent between components on one object.
 inline constexpr Id OnProductReceived = "OnProductReceived";
 inline constexpr Id OnPurchaseSucceeded = "OnPurchaseSucceeded";

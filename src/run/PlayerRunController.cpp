@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "frontend/ScreenFader.h"
+#include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "progression/Identifiers.h"
@@ -16,6 +22,8 @@
 #include "progression/PrefKeys.h"
 #include "run/ChaseCamera.h"
 #include "run/VehicleBody.h"
+#include "run/VehicleFollower.h"
+#include "runflow/RunResultsScreen.h"
 #include "runflow/StreakBonusDisplay.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
@@ -48,7 +56,17 @@ Routine PlayerRunController::StartEndRun() {
 }
 
 void PlayerRunController::AfterCrash() {
-    // Second-chance prompt or end of run after a crash: comes with the crash.
+    if (PrefAccess(prefs()).GetInt(keys::SecondChanceCount) >= 1) {
+        // The prompt answers by name, so the run does not depend on the prompt's class.
+        if (GameObject* prompt = scene().Find(ids::SecondChanceObject)) {
+            prompt->SendMessage(ids::ShowPromptMethod);
+        } else {
+            log().Error("{}: {} is missing; the second-chance prompt cannot be shown",
+                        gameObject().path(), ids::SecondChanceObject);
+        }
+        return;
+    }
+    StartCoroutine(StartEndRun());
 }
 
 Routine PlayerRunController::StartCrashRoutine() {
@@ -59,7 +77,7 @@ Routine PlayerRunController::StartTurnCooldown() {
 }
 
 void PlayerRunController::Crash() {
-    // Starts the crash routine: comes with the crash.
+    StartCoroutine(StartCrashRoutine());
 }
 
 Routine PlayerRunController::StartDash() {
@@ -206,13 +224,121 @@ Routine PlayerRunController::RespawnRoutine() {
 }
 
 Routine PlayerRunController::EndRunRoutine() {
-    // Comes with the end of run.
-    co_return;
+    DestroyMagnet();
+    SilenceVehicle();
+    crashed = true;
+    co_await WaitForSeconds(0.5f);
+    if (GameObject* fader = scene().Find(ids::RunFaderObject)) {
+        if (auto* screenFader = fader->GetComponent<ScreenFader>()) screenFader->FlashScreen();
+    }
+    co_await WaitForSeconds(0.3f);
+    GameObject* results = scene().Find(ids::ResultsScreenObject);
+    if (auto* screen = results ? results->GetComponent<RunResultsScreen>() : nullptr) {
+        StartCoroutine(screen->ShowRunResults());
+    }
 }
 
 Routine PlayerRunController::CrashRoutine() {
-    // Crash kind, crash motion and clips: come with the crash.
-    co_return;
+    if (crashed) co_return;
+    if (invulnerable) {
+        // A shielded vehicle only crashes by falling off the road.
+        if (!fellOff) co_return;
+        DestroyMagnet();
+        SilenceVehicle();
+        crashed = true;
+        crashTime = time().time();
+        crashSpeed = speed;
+        trace().Event("crash", {{"crashKind", crashKind}, {"fall", true}});
+        co_await WaitForSeconds(0.5f);
+        AfterCrash();
+        co_return;
+    }
+    DestroyMagnet();  // magnetActive stays set: the magnet's timer still runs out as usual
+    if (Transform* root = vehicleRoot.get()) {
+        if (auto* rigidbody = root->gameObject().GetComponent<Rigidbody>()) {
+            Vector3 spin = rigidbody->angularVelocity();
+            if (spin.y > 0.0f) {
+                spin.y = 0.0f;
+                rigidbody->setAngularVelocity(spin);
+            }
+        }
+    }
+    SilenceVehicle();
+    crashed = true;
+    crashTime = time().time();
+    crashSpeed = speed;
+    const float rootYaw = vehicleRoot ? vehicleRoot->eulerAngles().y : 0.0f;
+    crashYaw = rootYaw + random().Range(-20.0f, 20.0f);
+    trace().Event("crash", {{"crashKind", crashKind}});
+    PlayCrashKind();
+    co_await WaitForSeconds(1.5f);
+    // Back on whatever the kind (only kind 5 switched it off).
+    if (Transform* root = vehicleRoot.get()) {
+        if (auto* collider = root->gameObject().GetComponent<Collider>())
+            collider->setEnabled(true);
+    }
+    AfterCrash();
+}
+
+void PlayerRunController::PlayCrashKind() {
+    struct KindLook {
+        int motion;
+        std::string_view clip;  // empty: no clip
+        float clipSpeed;
+    };
+    static constexpr KindLook kLooks[] = {
+        {1, ids::CrashClipA, 0.3f},
+        {1, ids::CrashClipB, 0.3f},
+        {2, ids::CrashClipC, 0.4f},
+        {3, ids::CrashClipA, 0.3f},
+        {1, {}, 0.0f},
+    };
+    if (crashKind < 1 || crashKind > 5) return;  // no kind yet: the vehicle just stops
+    const KindLook& look = kLooks[crashKind - 1];
+    crashMotion = look.motion;
+    VehicleBody* body = vehicleBody.get();
+    if (crashKind == 5) {
+        if (ChaseCamera* camera = chaseCamera.get()) camera->StartDrift();
+        if (Transform* root = vehicleRoot.get()) {
+            if (auto* collider = root->gameObject().GetComponent<Collider>()) {
+                collider->setEnabled(false);
+            }
+        }
+    } else if (body) {
+        if (SoundBoard* board = body->soundBoard.get()) board->PlayCrash();
+        Transform* model = body->model.get();
+        if (auto* animation = model ? model->gameObject().GetComponent<Animation>() : nullptr) {
+            animation->CrossFade(look.clip, 0.05f);
+            if (AnimationState* state = animation->State(look.clip)) {
+                state->setSpeed(look.clipSpeed);
+            }
+        }
+    }
+    // The follower shake runs here, on the run controller, like the crash itself.
+    if (GameObject* follower = scene().Find(ids::FollowerObject)) {
+        if (auto* shake = follower->GetComponent<VehicleFollower>()) {
+            StartCoroutine(shake->StartFollowerRoutine());
+        }
+    }
+}
+
+void PlayerRunController::DestroyMagnet() {
+    if (Transform* instance = magnet.get()) scene().Destroy(&instance->gameObject());
+}
+
+void PlayerRunController::SilenceVehicle() {
+    if (VehicleBody* body = vehicleBody.get()) {
+        for (Transform* holder : {body->engineSoundA.get(), body->engineSoundB.get()}) {
+            if (auto* source =
+                    holder ? holder->gameObject().GetComponent<AudioSource>() : nullptr) {
+                source->setMute(true);
+                source->setEnabled(false);
+            }
+        }
+    }
+    if (Transform* holder = highSpeedSound.get()) {
+        if (auto* source = holder->gameObject().GetComponent<AudioSource>()) source->setMute(true);
+    }
 }
 
 Routine PlayerRunController::TurnCooldownRoutine() {

@@ -144,6 +144,11 @@ public:
     static float TurnEaseRate(float speed) { return 5.0f + (speed - 33.0f) * 0.2f; }
 
 private:
+    // The crash kind's motion, sound, clip and side effects (kinds 1 to 5; any other kind: none).
+    void PlayCrashKind();
+    void DestroyMagnet();
+    // Engine sounds muted and switched off, the high-speed sound muted.
+    void SilenceVehicle();
     void CrashMotionStep();
     void TurnEaseStep();
     void SpeedPowerUpStep();

@@ -22,6 +22,7 @@
 #include "progression/ScoreAndAchievements.h"
 #include "progression/VehicleTable.h"
 #include "run/PlayerRunController.h"
+#include "run/VehicleFollower.h"
 #include "runflow/StreakBonusDisplay.h"
 #include "runflow/StreakMeter.h"
 #include "world/PowerUpCarrier.h"
@@ -319,7 +320,11 @@ Routine VehicleBody::DashAttackRoutine() {
         display->stage = 0;
         StartCoroutine(display->ShowStreakStage());
     }
-    // The follower's shake (VehicleFollower on FollowerObject) joins here with the follower.
+    if (GameObject* follower = scene().Find(ids::FollowerObject)) {
+        if (auto* shake = follower->GetComponent<VehicleFollower>()) {
+            StartCoroutine(shake->StartFollowerRoutine());
+        }
+    }
     CrossFadeAt(AnimationOf(model), ids::DashAttackClip, 0.05f, 0.8f);
     co_await WaitForSeconds(0.25f);
     RestoreDriveAnimation();

@@ -123,7 +123,7 @@ TEST_F(JumpDuckTest, WhileCrashedJumpsAreConsumedAndDucksWait) {
     EXPECT_FALSE(body->ducking);
 }
 
-TEST_F(JumpDuckTest, FallBelowSevenFlagsOnceAndBelowNineStops) {
+TEST_F(JumpDuckTest, FallBelowSevenFlagsOnceAndCrashes) {
     // Off the road's end, far from any surface.
     run->transform().setPosition(Vector3(1000.0f, 0.0f, 0.0f));
     ASSERT_TRUE(StepUntil([&] { return run->fellOff; }, 3.0f));
@@ -132,18 +132,12 @@ TEST_F(JumpDuckTest, FallBelowSevenFlagsOnceAndBelowNineStops) {
     ASSERT_TRUE(body->fallEffect);
     EXPECT_EQ(body->fallEffect->parent(), &run->transform());
     const Transform* effect = body->fallEffect.get();
+    // The fall crashes the vehicle at once, without a crash kind: no crash motion.
+    EXPECT_TRUE(run->crashed);
+    EXPECT_EQ(run->crashMotion, 0);
 
-    // Below -9 and not crashed: stopped on every Tick, so it only creeps down (one fixed step of
-    // gravity between stops) instead of falling.
-    test::StepFrames(*engine, 120);
-    const float hanging = Height();
-    EXPECT_LT(hanging, VehicleBody::kDeepFallHeight);
-    EXPECT_GT(hanging, VehicleBody::kDeepFallHeight - 4.0f);
-    EXPECT_LT(std::abs(Body().velocity().y), 1.3f);
-    EXPECT_EQ(body->fallEffect.get(), effect);  // one fall effect
-    run->crashed = true;
     test::StepFrames(*engine, 30);
-    EXPECT_LT(Height(), hanging - 1.0f);
+    EXPECT_EQ(body->fallEffect.get(), effect);  // one fall effect
 }
 
 TEST_F(JumpDuckTest, EngineSoundAndDriveClipsFollowTheSpeed) {

@@ -122,8 +122,9 @@ TEST_F(VehicleRunTest, SwipesAtTheRightMomentsTakeTheTurnsAndJumpTheObstacles) {
     EXPECT_LT(Mathf::Abs(Mathf::DeltaAngle(run->transform().eulerAngles().y, 270.0f)), 1.0f);
 }
 
-TEST_F(VehicleRunTest, WithoutSwipesTheVehicleFallsOffAtTheFirstTurn) {
-    Drive({}, 8.0f, [] { return false; });
+TEST_F(VehicleRunTest, WithoutTurnSwipesTheVehicleFallsOffAtTheFirstTurn) {
+    // Only the jump over the first obstacle, which would otherwise crash and stop the vehicle.
+    Drive({{{50, 0, 0}, 6, 1}}, 8.0f, [] { return false; });
     ASSERT_TRUE(run->fellOff);
     EXPECT_GT(Position().x, 104.0f);  // past the turn's end
     EXPECT_LT(body->transform().position().y, VehicleBody::kFallHeight);
