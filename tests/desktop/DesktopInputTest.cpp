@@ -98,6 +98,23 @@ TEST_F(DesktopInputTest, LeftButtonIsTouchZeroInBottomLeftPixels) {
     EXPECT_EQ(input.touchCount(), 0);
 }
 
+TEST_F(DesktopInputTest, EscapeAndPTapThePauseCorner) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_p}) {
+        Feed(Key(key, true));
+        Frame();
+        ASSERT_EQ(input.touchCount(), 1);
+        Touch t = input.GetTouch(0);
+        EXPECT_EQ(t.phase, TouchPhase::Began);
+        EXPECT_FLOAT_EQ(t.position.x, 1278.0f);  // bottom right of the 1280-pixel screen
+        EXPECT_FLOAT_EQ(t.position.y, 1.0f);
+        Frame();
+        EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+        Feed(Key(key, false));
+        Frame();
+        EXPECT_EQ(input.touchCount(), 0);
+    }
+}
+
 TEST_F(DesktopInputTest, MotionWithoutTheLeftButtonMovesOnlyTheMouse) {
     Feed(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5));
     Feed(MouseMotion(50, 100));

@@ -93,6 +93,7 @@ void DesktopInput::SetViewport(int windowWidth, int windowHeight, int drawableWi
                                int drawableHeight) {
     scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / windowWidth : 1.0f;
     scaleY_ = windowHeight > 0 ? static_cast<float>(drawableHeight) / windowHeight : 1.0f;
+    drawableWidth_ = drawableWidth;
     drawableHeight_ = drawableHeight;
 }
 
@@ -168,6 +169,13 @@ void DesktopInput::Key(const SDL_KeyboardEvent& e, Input& input) {
             break;
         default:
             break;
+    }
+    // Escape and P tap the pause corner (the bottom-right corner of the screen), as a finger
+    // would; not while the mouse holds the touch.
+    if (down && (key == SDLK_ESCAPE || key == SDLK_p) && !touching_) {
+        const float x = static_cast<float>(drawableWidth_ - 2), y = 1.0f;
+        input.QueueEvent(InputEvent::TouchDown(0, x, y));
+        input.QueueEvent(InputEvent::TouchUp(0, x, y));
     }
     std::string_view name = KeyName(key);
     if (name.empty()) return;

@@ -43,6 +43,7 @@ private:
     void ReleaseAll(Input& input);
 
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool touching_ = false;
     float lastX_ = 0, lastY_ = 0;
