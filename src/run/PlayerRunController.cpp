@@ -218,9 +218,245 @@ void PlayerRunController::LateralControl() {
     // Tilt steering, dash and edge push along the rig's local z: come with the lateral steering.
 }
 
+namespace {
+
+// One row of the respawn placement by the name of the road piece touched last.
+struct RespawnPlacement {
+    std::string_view nameA;
+    std::string_view nameB;       // a second name for the same row, or empty
+    std::string_view pointChild;  // empty: the piece itself is the point
+    enum Height { kWorld, kLocal, kAbovePiece } heightKind;
+    float height;
+    bool centre;     // the vehicle root's lateral offset goes to 0
+    float distance;  // along the player object's driving direction (+x in its own space)
+};
+
+constexpr RespawnPlacement kPlacements[] = {
+    {ids::RespawnPieceName01,
+     {},
+     ids::RespawnPointChildA,
+     RespawnPlacement::kWorld,
+     2.0f,
+     false,
+     -16.0f},
+    {ids::RespawnPieceName02,
+     {},
+     ids::RespawnPointChildB,
+     RespawnPlacement::kWorld,
+     2.0f,
+     false,
+     -16.0f},
+    {ids::RespawnPieceName03,
+     {},
+     ids::RespawnPointChildC,
+     RespawnPlacement::kWorld,
+     2.0f,
+     false,
+     -16.0f},
+    {ids::RespawnPieceName04,
+     {},
+     ids::RespawnPointChildC,
+     RespawnPlacement::kWorld,
+     2.0f,
+     false,
+     -16.0f},
+    {ids::RespawnPieceName05, ids::RespawnPieceName06, ids::RespawnPointChildD,
+     RespawnPlacement::kWorld, 2.0f, false, -16.0f},
+    {ids::RespawnPieceName07,
+     {},
+     ids::RespawnPointChildD,
+     RespawnPlacement::kWorld,
+     2.0f,
+     true,
+     -16.0f},
+    {ids::RespawnPieceName08, {}, {}, RespawnPlacement::kLocal, -1.0f, false, 8.0f},
+    {ids::RespawnPieceName09, {}, {}, RespawnPlacement::kLocal, -1.0f, false, 10.0f},
+    {ids::RespawnPieceName10, {}, {}, RespawnPlacement::kWorld, 1.35f, true, 15.0f},
+    {ids::RespawnPieceName11, {}, {}, RespawnPlacement::kWorld, 1.35f, true, 5.0f},
+    {ids::RespawnPieceName12, {}, {}, RespawnPlacement::kWorld, 2.15f, true, 25.0f},
+    {ids::RespawnPieceName13, {}, {}, RespawnPlacement::kWorld, 2.15f, true, 8.0f},
+    {ids::RespawnPieceName14,
+     {},
+     ids::RespawnPointChildE,
+     RespawnPlacement::kWorld,
+     2.15f,
+     true,
+     -16.0f},
+    {ids::RespawnPieceName15,
+     {},
+     ids::RespawnPointChildF,
+     RespawnPlacement::kWorld,
+     2.15f,
+     true,
+     -16.0f},
+    {ids::RespawnPieceName16,
+     ids::RoadPieceNameB,
+     {},
+     RespawnPlacement::kAbovePiece,
+     1.5f,
+     true,
+     5.0f},
+};
+// Any other name, and no usable last contact.
+constexpr RespawnPlacement kDefaultPlacement{{},   {},   {},  RespawnPlacement::kWorld,
+                                             4.0f, true, 5.0f};
+
+const RespawnPlacement& PlacementFor(const Transform* contact) {
+    if (!contact) return kDefaultPlacement;
+    const std::string& name = contact->gameObject().name;
+    for (const RespawnPlacement& row : kPlacements) {
+        if (name == row.nameA || (!row.nameB.empty() && name == row.nameB)) return row;
+    }
+    return kDefaultPlacement;
+}
+
+}  // namespace
+
+void PlayerRunController::PlaceForRespawn(Transform* contact) {
+    Transform* root = vehicleRoot.get();
+    Transform* self = runTransform.get();
+    if (!root || !self) return;
+    const RespawnPlacement& row = PlacementFor(contact);
+    // No usable contact: the player keeps its x and z.
+    Transform* point = contact;
+    if (contact && !row.pointChild.empty()) {
+        respawnPoint = contact->Find(row.pointChild);
+        // A piece without its named child is its own point.
+        if (respawnPoint) point = respawnPoint.get();
+    }
+    if (point) {
+        const Vector3 at = point->position();
+        Vector3 pose = self->position();
+        pose.x = at.x;
+        self->setPosition(pose);
+        pose.z = at.z;
+        self->setPosition(pose);
+    }
+    switch (row.heightKind) {
+        case RespawnPlacement::kWorld: {
+            Vector3 pose = root->position();
+            pose.y = row.height;
+            root->setPosition(pose);
+            break;
+        }
+        case RespawnPlacement::kLocal: {
+            Vector3 local = root->localPosition();
+            local.y = row.height;
+            root->setLocalPosition(local);
+            break;
+        }
+        case RespawnPlacement::kAbovePiece: {
+            Vector3 pose = root->position();
+            pose.y = (contact ? contact->position().y : 0.0f) + row.height;
+            root->setPosition(pose);
+            break;
+        }
+    }
+    if (row.centre) {
+        Vector3 local = root->localPosition();
+        local.z = 0.0f;
+        root->setLocalPosition(local);
+    }
+    self->Translate(Vector3(1.0f, 0.0f, 0.0f) * row.distance);
+    if (row.nameA == ids::RespawnPieceName09) log().Info("{}", root->position().y);
+}
+
 Routine PlayerRunController::RespawnRoutine() {
-    // Comes with the respawn.
-    co_return;
+    // Runs on the prompt's behaviour: this controller is re-checked after each wait.
+    Handle<PlayerRunController> self(this);
+    Transform* root = vehicleRoot.get();
+    VehicleBody* body = vehicleBody.get();
+    if (Transform* holder = streakDisplayHolder.get()) {
+        if (auto* display = holder->gameObject().GetComponent<StreakBonusDisplay>()) {
+            display->stage = 0;
+            StartCoroutine(display->ShowStreakStage());
+        }
+    }
+    crashMotion = 0;
+    ChaseCamera* camera = chaseCamera.get();
+    if (auto* board = camera ? camera->gameObject().GetComponent<SoundBoard>() : nullptr) {
+        board->PlayRevive();
+    }
+    if (root) {
+        Vector3 euler = root->localEulerAngles();
+        euler.y = 90.0f;
+        root->setLocalEulerAngles(euler);
+    }
+    ++revives;
+    if (root) {
+        if (auto* collider = root->gameObject().GetComponent<Collider>())
+            collider->setEnabled(false);
+        if (auto* rigidbody = root->gameObject().GetComponent<Rigidbody>()) {
+            rigidbody->setUseGravity(false);
+            rigidbody->setVelocity(Vector3(0.0f, 0.0f, 0.0f));
+        }
+    }
+    if (SoundBoard* board = body ? body->soundBoard.get() : nullptr) board->PlayRespawnDrop();
+    if (camera) StartCoroutine(camera->StartSlowMotionShot());
+    Transform* contact = body ? body->lastContact.get() : nullptr;
+    const std::string contactName = contact ? contact->gameObject().name : std::string();
+    log().Info("{}", contactName);
+    speed = 28.0f;
+    if (body) {
+        // Whole seconds; replaces any end time set earlier, a longer one included.
+        body->shieldEndTime = static_cast<int>(time().time() + 5.0f);
+        body->ShowShield();
+    }
+    dashDirection = 0;
+    PlaceForRespawn(contact);
+    if (root) {
+        log().Info("{}{}{}{}{}{}", ids::RespawnLogTextA, contactName, ids::RespawnLogTextB,
+                   contact ? contact->position().y : 0.0f, ids::RespawnLogTextC,
+                   root->position().y);
+        if (fellOff && root->position().y > VehicleBody::kFallHeight) fellOff = false;
+        if (Transform* prefab = respawnPrefab.get()) {
+            GameObject& copy =
+                scene().Instantiate(prefab->gameObject(), root->position(), transform().rotation());
+            copy.transform().SetParent(root);
+        }
+    }
+    Transform* model = body ? body->model.get() : nullptr;
+    if (auto* animation = model ? model->gameObject().GetComponent<Animation>() : nullptr) {
+        animation->CrossFade(ids::PreviewCrossFadeClip, 0.1f);
+        if (AnimationState* state = animation->State(ids::PreviewCrossFadeClip)) {
+            state->setSpeed(0.0f);
+        }
+    }
+    crashed = true;
+    co_await WaitForSeconds(0.8f);
+    if (!self) co_return;
+    // The release: a spent second chance never leaves the vehicle held.
+    if (Transform* held = vehicleRoot.get()) {
+        if (auto* collider = held->gameObject().GetComponent<Collider>())
+            collider->setEnabled(true);
+        if (auto* rigidbody = held->gameObject().GetComponent<Rigidbody>()) {
+            rigidbody->setUseGravity(true);
+        }
+    }
+    crashed = false;
+    autoPilot = true;
+    RestoreVehicleSound();
+    if (VehicleBody* driven = vehicleBody.get()) driven->UpdateEngineSound();
+    co_await WaitForSeconds(4.5f);
+    if (!self) co_return;
+    autoPilot = false;
+}
+
+void PlayerRunController::RestoreVehicleSound() {
+    if (PrefAccess(prefs()).GetInt(keys::SoundEnabled) != 1) return;
+    if (VehicleBody* body = vehicleBody.get()) {
+        const Transform* holders[] = {body->engineSoundA.get(), body->engineSoundB.get()};
+        for (int i = 0; i < 2; ++i) {
+            if (auto* source =
+                    holders[i] ? holders[i]->gameObject().GetComponent<AudioSource>() : nullptr) {
+                source->setEnabled(true);
+                source->setMute(i == 1);  // B is the ducking loop: enabled but muted
+            }
+        }
+    }
+    if (Transform* holder = highSpeedSound.get()) {
+        if (auto* source = holder->gameObject().GetComponent<AudioSource>()) source->setMute(false);
+    }
 }
 
 Routine PlayerRunController::EndRunRoutine() {

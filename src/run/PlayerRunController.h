@@ -149,6 +149,11 @@ private:
     void DestroyMagnet();
     // Engine sounds muted and switched off, the high-speed sound muted.
     void SilenceVehicle();
+    // With sound on: engine A enabled and heard, B enabled and muted, the high-speed sound heard.
+    void RestoreVehicleSound();
+    // The respawn's placement of the player object and the vehicle root by the piece touched
+    // last (null: no usable contact; the player keeps its x and z).
+    void PlaceForRespawn(Transform* contact);
     void CrashMotionStep();
     void TurnEaseStep();
     void SpeedPowerUpStep();
