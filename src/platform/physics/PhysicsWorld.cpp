@@ -838,17 +838,23 @@ struct RayCallback : public btCollisionWorld::RayResultCallback {
     }
 };
 
+// Aims `cb` along the ray; false for a zero direction or a distance that is not positive.
+bool AimRay(RayCallback& cb, const Vector3& origin, const Vector3& direction, float maxDistance,
+            uint32_t layerMask) {
+    Vector3 d = direction.normalized();
+    if (d == Vector3::zero() || !(maxDistance > 0)) return false;
+    cb.from = Bt(origin);
+    cb.to = Bt(origin + d * std::min(maxDistance, kMaxRay));
+    cb.layerMask = layerMask;
+    return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            RaycastHit& hit, uint32_t layerMask) const {
-    Vector3 d = direction.normalized();
-    if (d == Vector3::zero() || !(maxDistance > 0)) return false;
-    float len = std::min(maxDistance, kMaxRay);
     RayCallback cb;
-    cb.from = Bt(origin);
-    cb.to = Bt(origin + d * len);
-    cb.layerMask = layerMask;
+    if (!AimRay(cb, origin, direction, maxDistance, layerMask)) return false;
     world_->rayTest(cb.from, cb.to, cb);
     if (!cb.hasHit()) return false;
     hit = cb.best;
@@ -864,13 +870,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance, uint32_t layerMask) const {
     std::vector<RaycastHit> hits;
-    Vector3 d = direction.normalized();
-    if (d == Vector3::zero() || !(maxDistance > 0)) return hits;
-    float len = std::min(maxDistance, kMaxRay);
     RayCallback cb;
-    cb.from = Bt(origin);
-    cb.to = Bt(origin + d * len);
-    cb.layerMask = layerMask;
+    if (!AimRay(cb, origin, direction, maxDistance, layerMask)) return hits;
     cb.all = true;
     cb.hits = &hits;
     world_->rayTest(cb.from, cb.to, cb);
