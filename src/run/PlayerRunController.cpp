@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -25,19 +26,44 @@
 #include "run/VehicleFollower.h"
 #include "runflow/RunResultsScreen.h"
 #include "runflow/StreakBonusDisplay.h"
+#include "runflow/StreakMeter.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
 
 namespace sb {
 
-// --- operations whose bodies come with later work ---------------------------------------------
+// --- power-ups ---------------------------------------------------------------------------------
 
 void PlayerRunController::LogPowerUpType() {
-    // Logs and clears pickedPowerUpType: comes with the power-ups.
+    log().Info("{}{}", ids::PowerUpLogText, pickedPowerUpType);
+    pickedPowerUpType = 0;
+}
+
+int PlayerRunController::CoinBonusForLevel(int level) {
+    switch (level) {
+        case 1:
+            return 25;
+        case 2:
+            return 50;
+        case 3:
+            return 100;
+        case 4:
+            return 125;
+        case 5:
+            return 150;
+        default:
+            return 0;  // not bought (or a level the shop never sells)
+    }
 }
 
 void PlayerRunController::CollectCoinBonus() {
-    // The coin-bonus power-up's payout by level: comes with the power-ups.
+    if (Transform* holder = streakMeterHolder.get()) {
+        if (auto* meter = holder->gameObject().GetComponent<StreakMeter>()) {
+            meter->AdvanceStreakStage();
+        }
+    }
+    const RunDirector* director = runDirector.get();
+    coins += CoinBonusForLevel(director ? director->coinBonusLevel : 0);
 }
 
 void PlayerRunController::SpeedStepUp() {
@@ -88,7 +114,27 @@ Routine PlayerRunController::StartSpeedPowerUp() {
 }
 
 void PlayerRunController::AttachMagnet() {
-    // Places the pickup magnet and sets its end time: comes with the power-ups.
+    const RunDirector* director = runDirector.get();
+    const float level = static_cast<float>(director ? director->magnetLevel : 0);
+    // A second magnet carrier while one is attached only extends its time.
+    magnetEndTime = time().time() + 15.0f + 5.0f * level;
+    if (magnetActive) return;
+    magnetActive = true;
+    Transform* root = vehicleRoot.get();
+    const Transform* prefab = magnetPrefab.get();
+    if (!root || !prefab) {
+        log().Warning("{}: no vehicle root or magnet prefab; the magnet runs without its object",
+                      gameObject().path());
+        return;
+    }
+    GameObject& instance =
+        scene().Instantiate(prefab->gameObject(), root->position(), root->rotation());
+    Transform& t = instance.transform();
+    t.SetParent(root);
+    t.setLocalPosition({0.0f, 1.2f, 0.0f});
+    t.setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    t.setLocalScale({1.0f, 1.0f, 1.0f});
+    magnet = &t;
 }
 
 Routine PlayerRunController::UseStartBoost() {
@@ -96,12 +142,40 @@ Routine PlayerRunController::UseStartBoost() {
 }
 
 void PlayerRunController::TurnAndFeedbackUpdate() {
-    // The boost indicator pulses (first) and the magnet's end (last) come with the power-ups.
+    if (shortBoostOffered) IndicatorPulseStep(shortBoostIndicator.get());
+    if (longBoostOffered) IndicatorPulseStep(longBoostIndicator.get());
     HighSpeedSoundStep();
     HighSpeedEffectStep();
     MilestoneStep();
     TurnMemoryStep();
     TurnStep();
+    MagnetEndStep();
+}
+
+void PlayerRunController::IndicatorPulseStep(Transform* indicator) {
+    Renderer* renderer = indicator ? indicator->gameObject().GetComponent<Renderer>() : nullptr;
+    const float rate = time().deltaTime() * 4.0f;
+    // Down to 0.1 and up to 1 again; both indicators share the phase.
+    if (!indicatorPulseUp) {
+        indicatorAlpha = Mathf::Lerp(indicatorAlpha, 0.1f, rate);
+        if (renderer)
+            renderer->material()->SetColor(ids::MaterialPropertyE,
+                                           {0.6f, 0.6f, 0.6f, indicatorAlpha});
+        if (indicatorAlpha < 0.15f) indicatorPulseUp = true;
+    }
+    if (indicatorPulseUp) {
+        indicatorAlpha = Mathf::Lerp(indicatorAlpha, 1.0f, rate);
+        if (renderer)
+            renderer->material()->SetColor(ids::MaterialPropertyE,
+                                           {0.6f, 0.6f, 0.6f, indicatorAlpha});
+        if (indicatorAlpha > 0.95f) indicatorPulseUp = false;
+    }
+}
+
+void PlayerRunController::MagnetEndStep() {
+    if (!magnetActive || !(magnetEndTime < time().time())) return;
+    magnetActive = false;
+    DestroyMagnet();
 }
 
 void PlayerRunController::HighSpeedSoundStep() {
@@ -214,8 +288,41 @@ void PlayerRunController::TakeTurn(bool left) {
     SpeedStepUp();
 }
 
+float PlayerRunController::TiltTarget(float accelerationX) {
+    return Mathf::Clamp(-accelerationX * 6.0f, -1.8f, 1.8f);
+}
+
 void PlayerRunController::LateralControl() {
-    // Tilt steering, dash and edge push along the rig's local z: come with the lateral steering.
+    if (crashed) return;
+    Transform* root = vehicleRoot.get();
+    if (!root) return;
+    const VehicleBody* body = vehicleBody.get();
+    Vector3 local = root->localPosition();
+    float current = local.z;
+    float target = 0.0f;
+    if (dashDirection == 0) target = TiltTarget(input().acceleration().x);
+    // Edge push: off the road's edge once the vehicle is past the lane on an edge surface.
+    if (onEdgeSurface && std::abs(current) > 1.79f && !(body && body->airborne)) {
+        if (current > 0.0f) {
+            dashDirection = 3;
+            target = 4.1f;
+        } else if (current < 0.0f) {
+            dashDirection = 3;
+            target = -4.1f;
+        }
+    }
+    // A dash holds its side until the dash attack ends it; a turn piece cancels it (this frame
+    // still steps toward the dash target).
+    if (dashDirection == 1 || dashDirection == 2) {
+        target = dashDirection == 1 ? 2.1f : -2.1f;
+        if (body && body->onTurnPiece) dashDirection = 0;
+    }
+    // The step is per frame, not per second: the curve sets how fast the gap closes.
+    const float gap = current - target;
+    const float step = lateralCurve.Evaluate(std::abs(gap));
+    current += gap < 0.0f ? step : -step;
+    local.z = current;
+    root->setLocalPosition(local);
 }
 
 namespace {
@@ -584,18 +691,94 @@ Routine PlayerRunController::TurnCooldownRoutine() {
 }
 
 Routine PlayerRunController::DashRoutine() {
-    // Comes with the lateral steering.
-    co_return;
+    co_await WaitForSeconds(0.25f);
+    // Cancelled on a turn piece or turned into an edge push: nothing more.
+    if (dashDirection != 1 && dashDirection != 2) co_return;
+    VehicleBody* body = vehicleBody.get();
+    if (!body) co_return;
+    if (body->dashCooldownEnd < time().time()) {
+        StartCoroutine(body->StartDashAttack());
+    } else {
+        // A second dash within the cooldown of the last dash attack.
+        crashKind = 3;
+        Crash();
+    }
 }
 
 Routine PlayerRunController::SpeedPowerUpRoutine() {
-    // Comes with the power-ups; the per-frame part is SpeedPowerUpStep below.
-    co_return;
+    // The per-frame part (ease to 75 and back, the end) is SpeedPowerUpStep.
+    pickupsThisPowerUp = 0;
+    if (PrefAccess(prefs()).GetInt(keys::SoundEnabled) == 1) highSpeedSoundAllowed = true;
+    RunDirector* director = runDirector.get();
+    if (director) director->powerUpActive = true;
+    // A power-up taken while one runs keeps what the first one saved, so the speed and the
+    // pickup interval come back to their values from before the first.
+    if (speedPowerUpActive != 1) {
+        if (speed < 56.0f) savedSpeed = speed;
+        if (director) {
+            savedPickupInterval = director->pickupInterval;
+            director->pickupInterval -= 0.15f;
+        }
+    }
+    const float level = static_cast<float>(director ? director->speedPowerUpLevel : 0);
+    const float end = time().time() + 5.0f + 4.0f * level;
+    if (VehicleBody* body = vehicleBody.get()) {
+        body->shieldEndTime = static_cast<int>(end);
+        body->ShowShield();
+    }
+    powerUpEndTime = end;
+    invulnerable = true;
+    autoPilot = true;
+    speedPowerUpActive = 1;
+    co_await WaitForSeconds(1.0f);
+    if (VehicleBody* body = vehicleBody.get()) body->UpdateEngineSound();
 }
 
 Routine PlayerRunController::BoostRoutine() {
-    // Comes with the start boosts.
-    co_return;
+    if (shortBoostOffered) co_await SpendBoost(false);
+    if (longBoostOffered) co_await SpendBoost(true);
+}
+
+Routine PlayerRunController::SpendBoost(bool longBoost) {
+    PrefAccess store(prefs());
+    const PrefKey& key = longBoost ? keys::LongBoostCount : keys::ShortBoostCount;
+    // Written to the store only: the next explicit save keeps it.
+    store.SetInt(key, store.GetInt(key) - 1);
+    SetIndicatorShown(longBoost ? longBoostIndicator.get() : shortBoostIndicator.get(), false);
+    (longBoost ? longBoostOffered : shortBoostOffered) = false;
+    boostOfferActive = false;
+    StartCoroutine(StartSpeedPowerUp());
+    co_await WaitForSeconds(1.0f);
+    // 17 s (short) or 30 s (long) from the tap in all.
+    const float end = time().time() + (longBoost ? 29.0f : 16.0f);
+    powerUpEndTime = end;
+    if (VehicleBody* body = vehicleBody.get()) body->shieldEndTime = static_cast<int>(end);
+}
+
+void PlayerRunController::SetIndicatorShown(Transform* indicator, bool shown) {
+    if (!indicator) return;
+    if (auto* renderer = indicator->gameObject().GetComponent<Renderer>()) {
+        renderer->setEnabled(shown);
+    }
+}
+
+Routine PlayerRunController::BoostOfferRoutine() {
+    PrefAccess store(prefs());
+    // At most one kind per run, the long one first.
+    bool longBoost = false;
+    if (store.GetInt(keys::LongBoostCount) >= 1) {
+        longBoost = true;
+    } else if (store.GetInt(keys::ShortBoostCount) < 1) {
+        co_return;
+    }
+    Transform* indicator = longBoost ? longBoostIndicator.get() : shortBoostIndicator.get();
+    boostOfferActive = true;
+    (longBoost ? longBoostOffered : shortBoostOffered) = true;
+    SetIndicatorShown(indicator, true);
+    co_await WaitForSeconds(6.0f);
+    SetIndicatorShown(longBoost ? longBoostIndicator.get() : shortBoostIndicator.get(), false);
+    (longBoost ? longBoostOffered : shortBoostOffered) = false;
+    boostOfferActive = false;
 }
 
 // --- run start ----------------------------------------------------------------------------------
@@ -616,8 +799,7 @@ Routine PlayerRunController::RunStartRoutine() {
     if (GameObject* camera = scene().Find(ids::MainCameraObject)) {
         chaseCamera = camera->GetComponent<ChaseCamera>();
     }
-    // The start-boost offer follows here in the same routine; it comes with the start boosts.
-    co_return;
+    co_await BoostOfferRoutine();
 }
 
 // --- per-frame motion ------------------------------------------------------------------------

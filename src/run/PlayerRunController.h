@@ -140,6 +140,12 @@ public:
     Routine SpeedPowerUpRoutine();
     Routine BoostRoutine();
 
+    // The tilt steering's lateral target for the device's acceleration along x (a device lying
+    // flat gives 0; 0.3 or more to either side gives the full 1.8).
+    static float TiltTarget(float accelerationX);
+    // Coins paid by the coin-bonus power-up at a shop level (levels 1 to 5; others pay none).
+    static int CoinBonusForLevel(int level);
+
     // The turn ease's rate at a speed: the yaw reaches its target after 1 / rate seconds.
     static float TurnEaseRate(float speed) { return 5.0f + (speed - 33.0f) * 0.2f; }
 
@@ -165,6 +171,14 @@ private:
     void TurnStep();
     // The common steps of a turn: command taken, cooldown, yaws, time, speed step.
     void TakeTurn(bool left);
+    // The boost offer's indicator pulse, and the magnet's end: parts of TurnAndFeedbackUpdate.
+    void IndicatorPulseStep(Transform* indicator);
+    void MagnetEndStep();
+    // The start-boost offer of the run start: 6 s when a boost is saved.
+    Routine BoostOfferRoutine();
+    // Spends one saved boost of the kind on offer and starts its long speed power-up.
+    Routine SpendBoost(bool longBoost);
+    static void SetIndicatorShown(Transform* indicator, bool shown);
 };
 
 }  // namespace sb

@@ -140,7 +140,7 @@ TEST_F(VehicleContactsTest, ShieldCarrierMakesInvulnerableUntilItsWholeSecondEnd
     carrier.gameObject().AddComponent<PowerUpCarrier>()->powerUpType = 2;
     const float now = Now();
     body->VehicleTrigger(carrier);
-    EXPECT_EQ(run->pickedPowerUpType, 2);
+    EXPECT_EQ(run->pickedPowerUpType, 0);  // logged and cleared at once
     EXPECT_EQ(run->powerUpPickups, 1);
     EXPECT_EQ(run->shieldPickups, 1);
     EXPECT_EQ(body->shieldEndTime, static_cast<int>(now + 20.0f));
