@@ -1,0 +1,89 @@
+// A whole run of the game's RunScene through the built `switchback` executable: the vehicle
+// drives without steering into the crash trigger, holds no second chance, and the run ends on
+// the results screen. The two achievements such a run earns are stored beforehand, so the run
+// earns none and the results follow at once (no missions panel first).
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Json.h"
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<Json> ReadLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<Json> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+Json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
+    std::string pattern = (fs::temp_directory_path() / "sb-results-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string command =
+        std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
+        "' --scene RunScene --seconds 25 --data-dir '" + (dir / "data").string() + "' --dump '" +
+        (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() +
+        "' --set AchScore2=1 --set AchCoinPickup1=1 --set CoinBalance=100"
+        " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    int64_t reported = -1;
+    int banners = 0;
+    for (const Json& line : ReadLines(dir / "trace.jsonl")) {
+        if (line["kind"] != "service") continue;
+        if (line["call"] == "ReportScore") {
+            EXPECT_EQ(reported, -1) << "a second report";
+            reported = line["args"]["score"].get<int64_t>();
+            EXPECT_EQ(line["args"]["leaderboardId"], "switchback.local.best_score");
+        }
+        if (line["call"] == "CreateBanner") {
+            ++banners;
+            EXPECT_EQ(line["args"]["position"], 5);
+        }
+    }
+    EXPECT_GT(reported, 0);
+    EXPECT_EQ(banners, 1);
+
+    const Json dump = ReadJson(dir / "dump.json");
+    int coins = -1;
+    bool presented = false;
+    for (const Json& o : dump["objects"]) {
+        if (o["path"] == "/PlayerObject") coins = o["components"]["PlayerRunController"]["coins"];
+        if (o["path"] == "/ResultsScreenObject")
+            presented = o["components"]["RunResultsScreen"]["presentationState"] >= 1;
+    }
+    EXPECT_TRUE(presented);
+    ASSERT_GT(coins, 0);
+
+    // The saved file, not only the final state: records, the banked coins and the multiplier.
+    const Json saved = ReadJson(dir / "data" / "prefs.json")["values"];
+    EXPECT_EQ(saved["CoinBalance"]["int"], 100 + coins);
+    EXPECT_EQ(saved["BestScore"]["int"], reported);
+    EXPECT_EQ(saved["BestCoins"]["int"], coins);
+    EXPECT_GT(saved["BestDistance"]["int"].get<int>(), 0);
+    EXPECT_EQ(saved["RunsPlayed"]["int"], 1);
+    EXPECT_EQ(saved["LastScoreMultiplier"]["int"], 12);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sb
