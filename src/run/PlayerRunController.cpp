@@ -575,8 +575,8 @@ Routine PlayerRunController::EndRunRoutine() {
         if (auto* screenFader = fader->GetComponent<ScreenFader>()) screenFader->FlashScreen();
     }
     co_await WaitForSeconds(0.3f);
-    GameObject* results = scene().Find(ids::ResultsScreenObject);
-    if (auto* screen = results ? results->GetComponent<RunResultsScreen>() : nullptr) {
+    // The results screen instance is named like its host: take the one that carries the screen.
+    if (auto* screen = RunResultsScreen::Find(scene())) {
         StartCoroutine(screen->ShowRunResults());
     }
 }
