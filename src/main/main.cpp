@@ -1,5 +1,7 @@
 // The `switchback` executable: the desktop game, or with --headless the fixed-step runner that
-// end-to-end tests drive. See platform/headless/CommandLine.h for the flags.
+// end-to-end tests drive. See platform/headless/CommandLine.h for the flags. --bot (and the
+// desktop's --benchmark-render, which also starts in RunScene) hands the engine the game's road
+// bot as a frame driver.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +12,8 @@
 #include "platform/headless/InputScript.h"
 #include "platform/headless/Runner.h"
 #include "platform/headless/UsageError.h"
+#include "progression/Identifiers.h"
+#include "run/RoadBot.h"
 
 #if defined(SB_HAVE_DESKTOP) && __has_include("platform/desktop/DesktopBackend.h")
 #include "platform/desktop/DesktopBackend.h"
@@ -43,17 +47,29 @@ int RunSwitchback(const std::vector<std::string>& args) {
         return 2;
     }
 
+    if (options.benchmarkRenderSeconds) {
+        options.bot = true;
+        if (options.scene.empty()) options.scene = std::string(sb::ids::RunScene);
+    }
+    sb::RoadBot bot;
+    std::vector<sb::FrameDriver*> drivers;
+    if (options.bot) drivers.push_back(&bot);
+
     if (options.headless) {
         sb::HeadlessBackend backend(options.frameLimit(), script);
-        return sb::Runner::Run(options, backend);
+        return sb::Runner::Run(options, backend, drivers);
     }
 #ifdef SB_DESKTOP_FRONT_END
     sb::DesktopOptions desktop;
     desktop.fullscreen = options.fullscreen;
     desktop.screenshotFile = options.screenshotFile;
     desktop.screenshotSeconds = options.seconds;
+    if (options.benchmarkRenderSeconds) {
+        desktop.vsync = false;
+        desktop.benchmarkSeconds = options.benchmarkRenderSeconds;
+    }
     sb::DesktopBackend backend(desktop);
-    int code = sb::Runner::Run(options, backend);
+    int code = sb::Runner::Run(options, backend, drivers);
     return code == 0 && !backend.screenshotOk() ? 1 : code;
 #else
     std::fputs("switchback: the desktop front end is not built; use --headless\n", stderr);

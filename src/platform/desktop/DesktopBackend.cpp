@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/audio/AudioMixer.h"
@@ -77,7 +79,18 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
 }
 
 double DesktopBackend::NextFrameDelta(Engine& engine) {
-    lastDelta_ = pacer_.NextFrame(engine.time().targetFrameRate());
+    if (options_.benchmarkSeconds) {
+        lastDelta_ = pacer_.NextFrame(0);
+        const double measured = pacer_.lastMeasured();
+        if (measured > 0.0) {
+            ++benchmarkFrames_;
+            benchmarkSlowest_ = std::max(benchmarkSlowest_, measured);
+            benchmarkElapsed_ += measured;
+        }
+        if (benchmarkElapsed_ >= *options_.benchmarkSeconds) finished_ = true;
+    } else {
+        lastDelta_ = pacer_.NextFrame(engine.time().targetFrameRate());
+    }
     elapsed_ += lastDelta_;
     return lastDelta_;
 }
@@ -105,6 +118,16 @@ bool DesktopBackend::Finished(const Engine& engine) const {
 
 void DesktopBackend::Close(Engine& engine) {
     (void)engine;
+    if (options_.benchmarkSeconds && !benchmarkPrinted_) {
+        benchmarkPrinted_ = true;
+        const double fps = benchmarkElapsed_ > 0.0
+                               ? static_cast<double>(benchmarkFrames_) / benchmarkElapsed_
+                               : 0.0;
+        std::printf("benchmark-render: %lld frames in %.2f s: %.1f fps, slowest frame %.2f ms\n",
+                    static_cast<long long>(benchmarkFrames_), benchmarkElapsed_, fps,
+                    benchmarkSlowest_ * 1e3);
+        std::fflush(stdout);
+    }
     Shutdown();
 }
 

@@ -6,7 +6,11 @@
 // the frame time handed to the engine is the measured one, clamped to [0, 0.1] s. The engine's
 // screen is the window's drawable area in pixels. F11 toggles full screen; closing the window
 // ends the run. With DesktopOptions::screenshotSeconds the run ends by itself, and with a
-// screenshot file the last frame is saved as a PNG.
+// screenshot file the last frame is saved as a PNG. With DesktopOptions::benchmarkSeconds frames
+// run unpaced for that long and Close prints
+//   "benchmark-render: F frames in S s: R fps, slowest frame M ms"
+// (the first frame, which has nothing before it to measure, is not counted).
+#include <cstdint>
 #include <memory>
 
 #include "platform/app/Backend.h"
@@ -50,6 +54,10 @@ private:
     double elapsed_ = 0.0;  // real seconds handed to the engine so far
     bool finished_ = false;
     bool screenshotOk_ = true;
+    double benchmarkElapsed_ = 0.0;  // real seconds of the measured frames, unclamped
+    int64_t benchmarkFrames_ = 0;    // frames measured by the render benchmark
+    double benchmarkSlowest_ = 0.0;  // real seconds of the slowest of them
+    bool benchmarkPrinted_ = false;
 };
 
 }  // namespace sb

@@ -19,6 +19,10 @@ struct DesktopOptions {
     // When set, the last frame of the run (the first frame without screenshotSeconds) is read
     // back from the window and written here as a PNG, and the run ends.
     std::filesystem::path screenshotFile;
+    // When set: a render benchmark of this many seconds of real time. Frames are not paced to
+    // the target frame rate; at the end the frame rate and the slowest frame go to stdout.
+    // Pair it with vsync off to measure more than the display's refresh.
+    std::optional<double> benchmarkSeconds;
 };
 
 }  // namespace sb

@@ -23,6 +23,7 @@ double FramePacer::NextFrame(int targetFps) {
     }
     double delta = std::chrono::duration<double>(now - last_).count();
     last_ = now;
+    lastMeasured_ = delta;
     return std::clamp(delta, 0.0, kMaxDelta);
 }
 

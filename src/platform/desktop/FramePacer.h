@@ -13,10 +13,13 @@ public:
     // returns the seconds since the previous call, clamped to [0, kMaxDelta]. The first call
     // returns one period (1/60 s without a target) without waiting.
     double NextFrame(int targetFps);
+    // The seconds the last NextFrame measured before clamping (0 for the first call).
+    double lastMeasured() const { return lastMeasured_; }
 
 private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point last_{};
+    double lastMeasured_ = 0.0;
     bool started_ = false;
 };
 

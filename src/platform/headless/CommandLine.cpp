@@ -108,6 +108,17 @@ RunnerOptions CommandLine::Parse(const std::vector<std::string>& args) {
             o.version = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--bot") {
+            o.bot = true;
+        } else if (flag == "--stats") {
+            o.statsFile = PathValue(r, flag);
+        } else if (flag == "--benchmark-render") {
+            const std::string& v = r.Value(flag);
+            double s = 0;
+            if (!ReadFinite(v, s) || s <= 0 || s > 1e6) {
+                BadValue(flag, v, "a number of seconds in (0, 1e6]");
+            }
+            o.benchmarkRenderSeconds = s;
         } else if (flag == "--scene") {
             o.scene = r.Value(flag);
             if (o.scene.empty()) BadValue(flag, o.scene, "a level name");
@@ -164,6 +175,9 @@ RunnerOptions CommandLine::Parse(const std::vector<std::string>& args) {
         }
     }
     if (o.seconds && o.frames) throw UsageError("give --seconds or --frames, not both");
+    if (o.benchmarkRenderSeconds && o.headless) {
+        throw UsageError("--benchmark-render needs the desktop, not --headless");
+    }
     return o;
 }
 
@@ -192,6 +206,11 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
                            int:V, float:V or string:V forces the type
   --device-generation N    device generation the services report (default 0)
   --network KIND           network the services report: none, carrier or lan (default lan)
+  --bot                    a test driver plays the run (RunScene) with swipes and tilt
+  --stats FILE             write soak statistics (frame cost, objects, routines, invokes,
+                           contact pairs, resident memory) every 60 s of game time as CSV
+  --benchmark-render S     desktop: render RunScene with the bot for S seconds without vsync
+                           or frame pacing, then print frames per second and the slowest frame
   --screenshot FILE        desktop: save a picture of the window to FILE
   --fullscreen             desktop: open the window full screen
   --help                   print this text

@@ -4,6 +4,7 @@
 //   switchback [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]
 //              [--content DIR] [--data-dir DIR] [--input FILE] [--dump FILE] [--trace FILE]
 //              [--set KEY=VALUE]... [--device-generation N] [--network none|carrier|lan]
+//              [--bot] [--stats FILE] [--benchmark-render S]
 //              [--screenshot FILE] [--fullscreen] [--help] [--version]
 //
 // Every flag that takes a value takes it as the next argument; a flag given twice keeps the

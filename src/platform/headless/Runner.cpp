@@ -12,6 +12,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/headless/FrameStatsRecorder.h"
 #include "platform/headless/StateDump.h"
 #include "platform/prefs/DataDirectory.h"
 #include "platform/prefs/Prefs.h"
@@ -54,7 +55,8 @@ void Runner::ApplyPrefs(const std::vector<PrefSetting>& settings, Prefs& prefs) 
     }
 }
 
-int Runner::Run(const RunnerOptions& options, Backend& backend) {
+int Runner::Run(const RunnerOptions& options, Backend& backend,
+                std::span<FrameDriver* const> drivers) {
     std::filesystem::path dataDir;
     try {
         dataDir = DataDirectory::Resolve(options.dataDir);
@@ -75,6 +77,15 @@ int Runner::Run(const RunnerOptions& options, Backend& backend) {
     if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {
         Complain(fmt::format("--trace: cannot create {}", options.traceFile.string()));
         return 2;
+    }
+    std::vector<FrameDriver*> frameDrivers(drivers.begin(), drivers.end());
+    FrameStatsRecorder stats;
+    if (!options.statsFile.empty()) {
+        if (!stats.Open(options.statsFile)) {
+            Complain(fmt::format("--stats: cannot create {}", options.statsFile.string()));
+            return 2;
+        }
+        frameDrivers.push_back(&stats);
     }
     Json start = options.ToJson();
     start["content"] = engine->options().contentDir.string();
@@ -104,7 +115,7 @@ int Runner::Run(const RunnerOptions& options, Backend& backend) {
         return end(1);
     }
 
-    int code = Application::Run(*engine, backend);
+    int code = Application::Run(*engine, backend, frameDrivers);
     if (code != 0) return end(code);
 
     if (!options.dumpFile.empty()) {

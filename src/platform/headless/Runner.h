@@ -6,7 +6,11 @@
 // Trace events added here: "run-start" (the options, before the level loads), "sound" (a voice
 // started or stopped: "action" "start"/"stop", "clip", "voice", and "reason" for stops) and
 // "run-end" ("frames", "exitCode").
+//
+// Frame drivers given by the caller (the game's bot) run every frame; with --stats the runner adds
+// its own FrameStatsRecorder after them.
 #include <filesystem>
+#include <span>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -16,14 +20,17 @@
 namespace sb {
 
 class Backend;
+class FrameDriver;
 class Prefs;
 
 class Runner {
 public:
     // Returns the process exit status: 0 after a run; 1 when the content or the start-up level
     // cannot be loaded, the backend cannot open or the dump cannot be written; 2 when the data
-    // directory or the trace file named on the command line cannot be used. Faults go to stderr.
-    static int Run(const RunnerOptions& options, Backend& backend);
+    // directory, the trace file or the stats file named on the command line cannot be used.
+    // Faults go to stderr.
+    static int Run(const RunnerOptions& options, Backend& backend,
+                   std::span<FrameDriver* const> drivers = {});
 
     static EngineOptions MakeEngineOptions(const RunnerOptions& options,
                                            const std::filesystem::path& dataDir);

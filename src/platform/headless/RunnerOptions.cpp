@@ -47,6 +47,8 @@ Json RunnerOptions::ToJson() const {
     j["set"] = std::move(set);
     j["deviceGeneration"] = deviceGeneration;
     j["network"] = NetworkKindName(network);
+    j["bot"] = bot;
+    j["stats"] = statsFile.string();
     return j;
 }
 

@@ -32,6 +32,11 @@ struct RunnerOptions {
     NetworkKind network = NetworkKind::Lan;
     std::filesystem::path screenshotFile;  // desktop: where to save a picture of the window
     bool fullscreen = false;               // desktop
+    // The game's test driver plays the run through the input queue (the executable supplies it).
+    bool bot = false;
+    std::filesystem::path statsFile;  // soak statistics, one row per minute of game time
+    // desktop: render this many real seconds as fast as possible and print the frame rate
+    std::optional<double> benchmarkRenderSeconds;
 
     // Frames to run: --frames, or --seconds × 60 rounded to the nearest frame; none: until the
     // game quits.

@@ -79,6 +79,9 @@ public:
 
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
+    // Pairs of colliders that touched or overlapped in the last step and still do (trigger and
+    // solid pairs that report, as buffered for the contact messages).
+    size_t contactPairCount() const { return previous_.size(); }
 
 private:
     friend class Collider;

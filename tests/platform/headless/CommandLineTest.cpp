@@ -45,6 +45,9 @@ TEST(CommandLineTest, ParsesEveryFlag) {
         {{"--network", "lan"}, [](RunnerOptions& o) { o.network = NetworkKind::Lan; }},
         {{"--screenshot", "s.png"}, [](RunnerOptions& o) { o.screenshotFile = "s.png"; }},
         {{"--fullscreen"}, [](RunnerOptions& o) { o.fullscreen = true; }},
+        {{"--bot"}, [](RunnerOptions& o) { o.bot = true; }},
+        {{"--stats", "s.csv"}, [](RunnerOptions& o) { o.statsFile = "s.csv"; }},
+        {{"--benchmark-render", "20"}, [](RunnerOptions& o) { o.benchmarkRenderSeconds = 20.0; }},
     };
     for (const Case& c : cases) {
         std::string args = ::testing::PrintToString(c.args);
@@ -78,6 +81,9 @@ TEST(CommandLineTest, RefusesBadFlagsAndValues) {
         {{"--device-generation", "x"}, "--device-generation"},
         {{"--network", "wifi"}, "none, carrier or lan"},
         {{"--dump"}, "--dump needs a value"},
+        {{"--stats", ""}, "--stats"},
+        {{"--benchmark-render", "0"}, "--benchmark-render"},
+        {{"--benchmark-render", "5", "--headless"}, "needs the desktop"},
         {{"--set", "novalue"}, "KEY=VALUE"},
         {{"--set", "=5"}, "no key"},
     };

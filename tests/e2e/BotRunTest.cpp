@@ -1,0 +1,142 @@
+// The built `switchback` executable driving the game's own RunScene with --bot: a short run that
+// must last, and a soak whose scene and memory must not grow. The headless runner runs as fast as
+// it can, so ten minutes of game time take a few seconds of wall time.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Json.h"
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream s(line);
+    for (std::string cell; std::getline(s, cell, ',');)
+        cells.push_back(cell);
+    return cells;
+}
+
+class BotRunTest : public ::testing::Test {
+protected:
+    BotRunTest() {
+        std::string pattern = (fs::temp_directory_path() / "sb-bot-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+    }
+    ~BotRunTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs RunScene headless with the bot, a fresh data directory and `args`.
+    int Run(const std::vector<std::string>& args) {
+        std::string command = Quote(SB_BINARY) + " --headless --scene RunScene --bot --data-dir " +
+                              Quote((dir / "data").string());
+        for (const std::string& a : args)
+            command += " " + Quote(a);
+        command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote(Path("stderr"));
+        int status = std::system(command.c_str());
+        err = ReadAll(dir / "stderr");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+
+    // The stats table as rows of named cells.
+    std::vector<std::map<std::string, double>> ReadStats(const std::string& file) {
+        std::istringstream in(ReadAll(file));
+        std::string line;
+        std::vector<std::map<std::string, double>> rows;
+        if (!std::getline(in, line)) return rows;
+        const std::vector<std::string> header = SplitCsv(line);
+        while (std::getline(in, line)) {
+            const std::vector<std::string> cells = SplitCsv(line);
+            EXPECT_EQ(cells.size(), header.size()) << line;
+            std::map<std::string, double> row;
+            for (size_t i = 0; i < cells.size() && i < header.size(); ++i)
+                row[header[i]] = std::stod(cells[i]);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    fs::path dir;
+    std::string err;
+};
+
+// Swipes reach the vehicle only through the run controls of the scene controller; until RunScene
+// carries them, the bot's swipes change nothing and the test road's end stops every run.
+bool RunSceneHasRunControls() {
+    return ReadAll(fs::path(SB_CONTENT_DIR) / "scenes" / "RunScene.scene.json")
+               .find("\"SceneController\"") != std::string::npos;
+}
+
+TEST_F(BotRunTest, ShortRunOutlastsFortySecondsWithoutSecondChances) {
+    if (!RunSceneHasRunControls()) {
+        GTEST_SKIP() << "pending: RunScene has no SceneController run controls yet, so the bot's "
+                        "swipes turn into no move commands";
+    }
+    ASSERT_EQ(Run({"--seconds", "60", "--set", "SecondChanceCount=0", "--trace", Path("t.jsonl")}),
+              0)
+        << err;
+    std::istringstream trace(ReadAll(Path("t.jsonl")));
+    double firstCrash = 1e9;
+    for (std::string line; std::getline(trace, line);) {
+        Json event = Json::parse(line);
+        if (event["kind"] == "crash") firstCrash = std::min(firstCrash, event["t"].get<double>());
+    }
+    EXPECT_GE(firstCrash, 40.0);
+}
+
+TEST_F(BotRunTest, TenMinuteSoakKeepsObjectsAndMemoryLevel) {
+    ASSERT_EQ(Run({"--seconds", "600", "--stats", Path("stats.csv")}), 0) << err;
+    const auto rows = ReadStats(Path("stats.csv"));
+    ASSERT_EQ(rows.size(), 10u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].at("minute"), static_cast<double>(i + 1));
+        EXPECT_NEAR(rows[i].at("gameTime"), 60.0 * static_cast<double>(i + 1), 0.05);
+        EXPECT_GT(rows[i].at("frames"), 3500.0);
+        EXPECT_LE(rows[i].at("frameMedianMs"), rows[i].at("frameMaxMs"));
+    }
+    const auto& minute2 = rows[1];
+    const auto& minute10 = rows[9];
+    for (const char* column : {"objects", "residentKiB"}) {
+        SCOPED_TRACE(column);
+        EXPECT_GT(minute2.at(column), 0.0);
+        EXPECT_LE(minute10.at(column), minute2.at(column) * 1.2);
+        EXPECT_GE(minute10.at(column), minute2.at(column) * 0.8);
+    }
+}
+
+TEST_F(BotRunTest, StatsFileThatCannotBeCreatedIsAUsageFault) {
+    EXPECT_EQ(Run({"--frames", "1", "--stats", Path("missing/stats.csv")}), 2);
+    EXPECT_NE(err.find("--stats"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace sb
