@@ -23,6 +23,7 @@ void StreakMeter::AdvanceStreakStage() {
 
 SB_REGISTER_COMPONENT(StreakMeter) {
     t.Field("meter", &StreakMeter::meter);
+    t.Field("layoutClass", &StreakMeter::layoutClass);
 }
 
 }  // namespace sb

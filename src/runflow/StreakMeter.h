@@ -10,6 +10,8 @@ class StreakMeter : public Behaviour {
 public:
     // Meter points, 0 to 100.
     int meter = 0;
+    // The HUD layout class, written by the HUD layout at the start of the run (2 on every device).
+    int layoutClass = 0;
 
     // Each places the popup of its kind (1, 2 or 3) at the meter; built with the popups.
     void SpawnMeterPopup1();

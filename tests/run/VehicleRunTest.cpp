@@ -128,7 +128,7 @@ TEST_F(VehicleRunTest, WithoutTurnSwipesTheVehicleFallsOffAtTheFirstTurn) {
     ASSERT_TRUE(run->fellOff);
     EXPECT_GT(Position().x, 104.0f);  // past the turn's end
     EXPECT_LT(body->transform().position().y, VehicleBody::kFallHeight);
-    EXPECT_FLOAT_EQ(run->speed, 30.0f);  // no turn, no speed step
+    EXPECT_FLOAT_EQ(run->speed, 28.0f);  // the run's start speed: no turn, no speed step
 }
 
 }  // namespace

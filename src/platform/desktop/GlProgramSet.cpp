@@ -28,7 +28,9 @@ void main() {
     vColor = aColor;
     vNormal = uNormalMatrix * aNormal;
     vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-    vDepth = abs((uModelView * vec4(aPosition, 1.0)).z);
+    // Signed view depth, interpolated as it is: an abs() here would fold the vertices behind
+    // the camera of a long mesh (a 200-unit road slab) into far depths and fog its near part.
+    vDepth = (uModelView * vec4(aPosition, 1.0)).z;
 }
 )";
 

@@ -1,0 +1,85 @@
+// The built binary plays RunScene of the game's content headless under an input script: a swipe
+// up jumps, a tap in the pause corner pauses, and the same script gives the same dump twice.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Json.h"
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RunControlsEndToEndTest : public ::testing::Test {
+protected:
+    RunControlsEndToEndTest() {
+        std::string pattern = (fs::temp_directory_path() / "sb-controls-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir = pattern;
+    }
+    ~RunControlsEndToEndTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Runs RunScene for `seconds` with `script`; returns the dump's text ("" on failure).
+    std::string Play(const std::string& script, const char* seconds, const std::string& name) {
+        const fs::path input = dir / (name + ".txt"), dump = dir / (name + ".json");
+        std::ofstream(input) << script;
+        const std::string command =
+            std::string("'") + SB_BINARY + "' --headless --content '" + SB_CONTENT_DIR +
+            "' --scene RunScene --seconds " + seconds + " --data-dir '" + (dir / name).string() +
+            "' --input '" + input.string() + "' --dump '" + dump.string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+        return ReadAll(dump);
+    }
+
+    static const Json& Component(const Json& dump, const std::string& path, const char* type) {
+        for (const Json& o : dump["objects"]) {
+            if (o["path"] == path) return o["components"][type];
+        }
+        throw std::runtime_error("no object " + path);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(RunControlsEndToEndTest, SwipeUpJumpsAndTheSameScriptGivesTheSameDump) {
+    const std::string script = "# a jump one second into the run\n1.0 swipe up\n";
+    const std::string first = Play(script, "2.5", "a");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(Play(script, "2.5", "b"), first);
+
+    const Json dump = Json::parse(first);
+    EXPECT_EQ(Component(dump, "/PlayerObject", "PlayerRunController")["jumps"], 1);
+    EXPECT_EQ(Component(dump, "/SceneControllerObject", "SceneController")["mode"], 1);
+    const Json none = Json::parse(Play("", "2.5", "c"));
+    EXPECT_EQ(Component(none, "/PlayerObject", "PlayerRunController")["jumps"], 0);
+}
+
+TEST_F(RunControlsEndToEndTest, PauseCornerTapShowsThePauseScreen) {
+    const Json dump = Json::parse(Play("1.0 tap 638 1\n", "2", "p"));
+    EXPECT_LT(dump["timeScale"].get<double>(), 0.001);
+    const Json& flow =
+        Component(dump, "/ControlRootObject/FlowControllerChild", "RunFlowController");
+    EXPECT_EQ(flow["pauseScreen"], "/PauseCameraObject/PauseScreenObject");
+    EXPECT_EQ(Component(dump, "/SceneControllerObject", "SceneController")["mode"], 2);
+}
+
+}  // namespace
+}  // namespace sb
