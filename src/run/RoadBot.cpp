@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -225,6 +226,11 @@ void RoadBot::Swipe(Engine& engine, Move move) {
     pending_.push_back(InputEvent::TouchUp(kFingerId, last.x, last.y));
     lastMove_ = move;
     ++swipes_;
+    // The swipe as an input-script line would name it, on the real-time clock the scripts use.
+    constexpr std::array<const char*, 5> kNames{"none", "up", "left", "right", "down"};
+    engine.trace().Event("bot-swipe",
+                         {{"swipe", kNames[static_cast<size_t>(move)]},
+                          {"realtime", engine.time().realtimeSinceStartup()}});
 }
 
 }  // namespace sb

@@ -37,13 +37,15 @@ protected:
     }
 
     // Runs RunScene for `seconds` with `script`; returns the dump's text ("" on failure).
-    std::string Play(const std::string& script, const char* seconds, const std::string& name) {
+    std::string Play(const std::string& script, const char* seconds, const std::string& name,
+                     const std::string& extra = "") {
         const fs::path input = dir / (name + ".txt"), dump = dir / (name + ".json");
         std::ofstream(input) << script;
         const std::string command =
             std::string("'") + SB_BINARY + "' --headless --content '" + SB_CONTENT_DIR +
             "' --scene RunScene --seconds " + seconds + " --data-dir '" + (dir / name).string() +
-            "' --input '" + input.string() + "' --dump '" + dump.string() + "' >/dev/null 2>&1";
+            "' --input '" + input.string() + "' --dump '" + dump.string() + "' " + extra +
+            " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
         return ReadAll(dump);
@@ -79,6 +81,34 @@ TEST_F(RunControlsEndToEndTest, PauseCornerTapShowsThePauseScreen) {
         Component(dump, "/ControlRootObject/FlowControllerChild", "RunFlowController");
     EXPECT_EQ(flow["pauseScreen"], "/PauseCameraObject/PauseScreenObject");
     EXPECT_EQ(Component(dump, "/SceneControllerObject", "SceneController")["mode"], 2);
+}
+
+// Timed swipes take the endless road's turns, with a jump and the test road's coins on the way;
+// the same run without swipes falls off at the first turn.
+TEST_F(RunControlsEndToEndTest, TimedSwipesTakeTheTurnsAndNoSwipesFallAtTheFirst) {
+    const std::string seed = "--seed 7 --set SecondChanceCount=0";
+    const std::string script =
+        ReadAll(fs::path(SB_TEST_DATA_DIR) / "headless" / "input" / "RunSceneSeed7Turns.txt");
+    ASSERT_FALSE(script.empty());
+    const std::string played = Play(script, "100", "turns", seed);
+    ASSERT_FALSE(played.empty());
+    const Json playedDump = Json::parse(played);
+    const Json& run = Component(playedDump, "/PlayerObject", "PlayerRunController");
+    EXPECT_FALSE(run["crashed"].get<bool>());
+    EXPECT_EQ(run["jumps"], 1);
+    EXPECT_GT(run["coinPickups"].get<int>(), 0);
+    EXPECT_GT(run["coins"].get<int>(), 0);
+    // 28 at the start, one speed step at every turn.
+    EXPECT_GT(run["speed"].get<float>(), 40.0f);
+    EXPECT_GT(run["distance"].get<float>(), 1500.0f);
+
+    const std::string idle = Play("", "60", "idle", seed);
+    ASSERT_FALSE(idle.empty());
+    const Json idleDump = Json::parse(idle);
+    const Json& fell = Component(idleDump, "/PlayerObject", "PlayerRunController");
+    EXPECT_TRUE(fell["fellOff"].get<bool>());
+    EXPECT_TRUE(fell["crashed"].get<bool>());
+    EXPECT_LT(fell["distance"].get<float>(), 700.0f);
 }
 
 }  // namespace
