@@ -182,7 +182,6 @@ Routine RunResultsScreen::ShowAchievementRows() {
 }
 
 Routine RunResultsScreen::ShowRunResultsRoutine() {
-    Handle<RunResultsScreen> self(this);
     log().Info("run results shown");
     trace().Event("run-results");
     FindRunReferences();
@@ -218,23 +217,21 @@ Routine RunResultsScreen::ShowRunResultsRoutine() {
         }
     }
 
-    MakeResultsInstance();
-    co_await NextFrame();
-    if (!self) co_return;
-    BuildResultsScreen();
-    co_await WaitForSeconds(kPresentationSeconds);
-    if (!self) co_return;
-    presentationState = kPresented;
-    presentationStart = time().time();
+    co_await PresentResultsRoutine();
 }
 
 Routine RunResultsScreen::ReturnToResultsRoutine() {
-    Handle<RunResultsScreen> self(this);
     if (!runRecorder) FindRecorder();
     FindRunReferences();
     EnableCamera(resultsCamera.get(), true);
     if (GameObject* overlay = scene().Find(ids::OverlayCameraObject))
         EnableCamera(overlay->GetComponent<Camera>(), false);
+    co_await PresentResultsRoutine();
+}
+
+Routine RunResultsScreen::PresentResultsRoutine() {
+    // The screen instance first; its parts are built one frame later, once it has started.
+    Handle<RunResultsScreen> self(this);
     MakeResultsInstance();
     co_await NextFrame();
     if (!self) co_return;

@@ -126,6 +126,9 @@ public:
 private:
     Routine ShowRunResultsRoutine();
     Routine ReturnToResultsRoutine();
+    // Makes the screen instance, builds it a frame later and starts the count-up after the
+    // presentation delay; shared by both routines above.
+    Routine PresentResultsRoutine();
     Routine ShowPostRunScreenRoutine();
     Routine ShowAchievementRowsRoutine();
 
