@@ -125,7 +125,13 @@ TEST_F(BotRunTest, TenMinuteSoakKeepsObjectsAndMemoryLevel) {
     }
     const auto& minute2 = rows[1];
     const auto& minute10 = rows[9];
-    for (const char* column : {"objects", "residentKiB"}) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed memory in quarantine: resident memory says nothing there.
+    const std::vector<const char*> columns{"objects"};
+#else
+    const std::vector<const char*> columns{"objects", "residentKiB"};
+#endif
+    for (const char* column : columns) {
         SCOPED_TRACE(column);
         EXPECT_GT(minute2.at(column), 0.0);
         EXPECT_LE(minute10.at(column), minute2.at(column) * 1.2);

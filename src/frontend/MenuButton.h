@@ -1,0 +1,76 @@
+#pragma once
+// A pressable 3D button of the menus and the missions panel: an object with a renderer and a
+// collider. The pointer is the input map's press button (PressButtonName) at the mouse position;
+// a ray from the main camera through the pointer, up to kRayReach units, hits the button when
+// the first collider it strikes is on this button's own object.
+//
+// A press on the button marks it pressed; while it is held on the button the glow grows; the
+// release runs the action of `buttonId` only when it happens on the button (a release elsewhere
+// just ends the press). Every frame the glow is capped, eased back toward 0 and written to the
+// float FloatPropertyC of the button's own material.
+//
+// Actions by buttonId: 1..3 move the main camera to page x = 0, 100, 200 at once; 4 leaves the
+// post-run page (MainMenuScene when MissionsPageRequest is 1, else PostRunScene); 5 collects the
+// missions panel's waiting banner rows, or, when every row has been shown, flashes the run fader
+// and 0.3 s later hands over to the results (RunResultsScreen::ReturnToResults); 8 starts the
+// count-down of the RewardBanner on the button's parent and switches this button's collider off.
+// Ids 1..4 play the tap sound of the SoundBoard on the button's parent when pressed.
+//
+// Clocks: the glow eases on game time (Time::deltaTime); the 0.3 s hand-over wait is game time.
+// The routines run on this component and end with its object.
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Routine.h"
+
+namespace sb {
+
+class Material;
+class SoundBoard;
+
+class MenuButton : public Behaviour {
+public:
+    static constexpr float kRayReach = 30.0f;     // world units from the main camera
+    static constexpr float kGlowStep = 0.075f;    // added per frame while held on the button
+    static constexpr float kGlowMax = 0.6f;       // cap before the ease
+    static constexpr float kGlowEaseRate = 4.0f;  // per second of game time, toward 0
+    static constexpr float kResultsDelay = 0.3f;  // game seconds between flash and results
+    static constexpr float kPageX[3] = {0.0f, 100.0f, 200.0f};  // camera x of pages 1..3
+
+    enum Action : int {
+        kPage1 = 1,
+        kPage2 = 2,
+        kPage3 = 3,
+        kLeavePostRun = 4,
+        kRewardOrResults = 5,
+        kParentBanner = 8,
+    };
+
+    std::shared_ptr<Material> glowMaterial;  // the renderer's own material, taken at start
+    int buttonId = 0;                        // scene data: the release action
+    float glow = 0.0f;                       // 0 at rest, at most kGlowMax
+    bool pressed = false;                    // a press began on the button and has not ended
+
+    // Start message.
+    void InitMenuButton();
+    // Per-frame message: press, hold, release, glow.
+    void ButtonPressUpdate();
+
+    // The release actions.
+    void PanCameraToPage1();
+    void PanCameraToPage2();
+    void PanCameraToPage3();
+    void LeavePostRunPage();
+    // Only creates the routine; the release starts it on this component.
+    Routine StartRewardOrResults();
+    void StartParentBanner();
+
+private:
+    Routine RewardOrResultsRoutine();
+    bool RayHitsButton();
+    void RunAction();
+    void PanCameraTo(float x);
+    SoundBoard* ParentSoundBoard();
+};
+
+}  // namespace sb

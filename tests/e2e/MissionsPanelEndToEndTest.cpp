@@ -1,0 +1,137 @@
+// A whole run of RunScene through the built `switchback` executable that earns awards (a first
+// run: an empty data folder), so the missions panel follows the crash at about 3 s. Scripted
+// taps on the panel's menu button (the first touch is the pointer and holds the press button)
+// first collect the waiting mission row, if there is one, and then bring the results, which bank
+// the run's coins and report the score exactly once.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Json.h"
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the panel's camera shows the menu button on the 640 × 960 headless screen.
+constexpr const char* kButtonPixel = "320 114";
+// Game seconds of the two taps: the panel is up 2.3 s after the crash at 3.2 s.
+constexpr double kFirstTap = 8.0;
+constexpr double kSecondTap = 15.0;
+
+std::vector<Json> ReadLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<Json> lines;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+Json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+// The stored date-time form, local time, `hoursAgo` before now.
+std::string LocalDateHoursAgo(int hoursAgo) {
+    const std::time_t at = std::time(nullptr) - hoursAgo * 3600;
+    std::tm local{};
+    localtime_r(&at, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+struct Outcome {
+    std::vector<double> bankedAt;  // game seconds of each "Run coins banked" line
+    int reports = 0;
+    int coins = -1;         // the run's coins (the player's count)
+    int savedBalance = -1;  // CoinBalance in the saved file
+    int presentationState = 0;
+    std::vector<Json> bannerRows;  // RewardBanner of each listed row of the panel
+};
+
+class MissionsPanelEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sb-missions-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Outcome Run(const std::string& sets) {
+        // Tilting right after the lane's coins steers into the first obstacle (crash at 3.2 s).
+        std::ofstream(dir / "taps.txt") << "2.3 tilt 0.5\n"
+                                        << kFirstTap << " tap " << kButtonPixel << "\n"
+                                        << kSecondTap << " tap " << kButtonPixel << "\n";
+        const std::string command =
+            std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
+            "' --scene RunScene --seconds 19 --data-dir '" + (dir / "data").string() +
+            "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
+            (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
+            sets + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        Outcome out;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        for (const Json& line : ReadLines(dir / "trace.jsonl")) {
+            if (line["kind"] == "log" &&
+                line["message"].get<std::string>().starts_with("Run coins banked"))
+                out.bankedAt.push_back(line["t"].get<double>());
+            if (line["kind"] == "service" && line["call"] == "ReportScore") ++out.reports;
+        }
+        const Json dump = ReadJson(dir / "dump.json");
+        for (const Json& o : dump["objects"]) {
+            if (o["path"] == "/PlayerObject")
+                out.coins = o["components"]["PlayerRunController"]["coins"];
+            if (o["path"] == "/ResultsScreenObject" && o["components"].contains("RunResultsScreen"))
+                out.presentationState = o["components"]["RunResultsScreen"]["presentationState"];
+            if (o["path"] == "/MissionsListObject/BannerRowName")
+                out.bannerRows.push_back(o["components"]["RewardBanner"]);
+        }
+        out.savedBalance = ReadJson(dir / "data" / "prefs.json")["values"]["CoinBalance"]["int"];
+        return out;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MissionsPanelEndToEnd, AFirstRunLeavesThePanelForTheResultsAtTheFirstTap) {
+    const Outcome out = Run("");
+    EXPECT_TRUE(out.bannerRows.empty()) << "nothing to collect";
+    ASSERT_EQ(out.bankedAt.size(), 1u);
+    EXPECT_GT(out.bankedAt[0], kFirstTap);
+    EXPECT_LT(out.bankedAt[0], kFirstTap + 1.0);
+    EXPECT_EQ(out.reports, 1);
+    EXPECT_EQ(out.presentationState, 2);
+    ASSERT_GT(out.coins, 0);
+    EXPECT_EQ(out.savedBalance, out.coins);
+}
+
+TEST_F(MissionsPanelEndToEnd, TheFirstTapCollectsTheMissionRowAndTheSecondBringsTheResults) {
+    // An open weekly set whose first mission (score 10) the run completes; slots 2 and 3 unused.
+    const Outcome out = Run("--set 'WeeklyMissionsDate=string:" + LocalDateHoursAgo(1) +
+                            "' --set WeeklyMissionRow1=1 --set WeeklyMissionTarget1=10"
+                            " --set WeeklyMissionRow2=0 --set WeeklyMissionRow3=0");
+    ASSERT_EQ(out.bannerRows.size(), 1u);
+    EXPECT_EQ(out.bannerRows[0]["shown"], true) << "counted down";
+    EXPECT_EQ(out.bannerRows[0]["countValue"], 0);
+    ASSERT_EQ(out.bankedAt.size(), 1u);
+    EXPECT_GT(out.bankedAt[0], kSecondTap) << "nothing is banked before the second tap";
+    EXPECT_LT(out.bankedAt[0], kSecondTap + 1.0);
+    EXPECT_EQ(out.reports, 1);
+    EXPECT_EQ(out.presentationState, 2);
+    ASSERT_GT(out.coins, 0);
+    EXPECT_EQ(out.savedBalance, 1500 + out.coins);  // the weekly reward and the run's coins
+}
+
+}  // namespace
+}  // namespace sb
