@@ -228,9 +228,8 @@ void RoadBot::Swipe(Engine& engine, Move move) {
     ++swipes_;
     // The swipe as an input-script line would name it, on the real-time clock the scripts use.
     constexpr std::array<const char*, 5> kNames{"none", "up", "left", "right", "down"};
-    engine.trace().Event("bot-swipe",
-                         {{"swipe", kNames[static_cast<size_t>(move)]},
-                          {"realtime", engine.time().realtimeSinceStartup()}});
+    engine.trace().Event("bot-swipe", {{"swipe", kNames[static_cast<size_t>(move)]},
+                                       {"realtime", engine.time().realtimeSinceStartup()}});
 }
 
 }  // namespace sb

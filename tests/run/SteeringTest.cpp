@@ -103,7 +103,7 @@ TEST_F(SteeringTest, TurnPieceCancelsTheDashAfterOneStep) {
     StepUntil([] { return false; }, 0.5f);
     EXPECT_FALSE(run->crashed);
     EXPECT_LT(body->dashCooldownEnd, Now());  // no attack
-    EXPECT_NEAR(Lateral(), 0.0f, 0.02f);  // back toward the tilt target
+    EXPECT_NEAR(Lateral(), 0.0f, 0.02f);      // back toward the tilt target
 }
 
 TEST_F(SteeringTest, CrashedVehicleKeepsItsLateralPosition) {
