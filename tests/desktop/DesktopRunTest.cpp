@@ -1,0 +1,115 @@
+// RunScene played through the desktop's mouse and keyboard mapping, without a window: SDL events go
+// through DesktopInput into the engine's input, exactly as the desktop backend feeds them each
+// frame. A drag up and the Up key jump, a drag left gives the left-turn command, the
+// Down key ducks, and a click in the bottom-right corner pauses.
+#include <gtest/gtest.h>
+
+#include "TestEngine.h"
+#include "platform/core/Time.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/input/Input.h"
+#include "progression/Identifiers.h"
+#include "run/PlayerRunController.h"
+#include "run/VehicleBody.h"
+
+namespace sb {
+namespace {
+
+using test::kFrame;
+
+SDL_Event MouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event MouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+class DesktopRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = test::MakeEngine();
+        // The default window: 640 × 960 points drawn one to one.
+        mapper.SetViewport(640, 960, 640, 960);
+        engine->input().SetScreenSize(640, 960);
+        engine->input().SetMousePresent(true);
+        engine->scene().LoadLevel(ids::RunScene);
+        test::StepFrames(*engine, 30);  // past the vehicle's set-up and the fog ease's start
+        run = engine->scene().Find(ids::PlayerObject)->GetComponent<PlayerRunController>();
+        ASSERT_NE(run, nullptr);
+    }
+
+    // One frame with `events` fed before it, as the backend polls them.
+    void Frame(std::initializer_list<SDL_Event> events = {}) {
+        for (const SDL_Event& e : events)
+            mapper.Handle(e, engine->input());
+        mapper.Tick(static_cast<float>(kFrame), engine->input());
+        engine->Step(kFrame);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    // A drag of the left button over a few frames, window points (origin top left).
+    void Drag(int x0, int y0, int x1, int y1) {
+        Frame({MouseButton(SDL_MOUSEBUTTONDOWN, x0, y0)});
+        Frame({MouseMotion((x0 + x1) / 2, (y0 + y1) / 2)});
+        Frame({MouseMotion(x1, y1)});
+        Frame({MouseButton(SDL_MOUSEBUTTONUP, x1, y1)});
+    }
+
+    std::unique_ptr<Engine> engine;
+    DesktopInput mapper;
+    PlayerRunController* run = nullptr;
+};
+
+TEST_F(DesktopRunTest, DragsAndKeysJumpAndDuck) {
+    Drag(320, 600, 320, 400);  // up the window
+    Frames(2);
+    EXPECT_EQ(run->jumps, 1);
+    Frames(90);  // landed
+
+    Frame({Key(SDLK_UP, true)});
+    Frame({Key(SDLK_UP, false)});
+    Frames(2);
+    EXPECT_EQ(run->jumps, 2);
+    Frames(90);
+
+    Frame({Key(SDLK_DOWN, true)});
+    Frames(2);
+    EXPECT_TRUE(run->ducking);
+    Frame({Key(SDLK_DOWN, false)});
+    EXPECT_FALSE(run->crashed);
+}
+
+TEST_F(DesktopRunTest, DragLeftGivesALeftTurnCommandAndACornerClickPauses) {
+    Drag(400, 480, 250, 480);
+    EXPECT_EQ(run->moveCommand, 2);  // kept for the next turn piece
+
+    // The bottom-right corner of the window is the pause corner.
+    Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 630, 950)});
+    Frame({MouseButton(SDL_MOUSEBUTTONUP, 630, 950)});
+    Frames(60);
+    EXPECT_LT(engine->time().timeScale(), 0.01f);
+}
+
+}  // namespace
+}  // namespace sb
