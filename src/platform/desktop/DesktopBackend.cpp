@@ -84,7 +84,10 @@ double DesktopBackend::NextFrameDelta(Engine& engine) {
         const double measured = pacer_.lastMeasured();
         if (measured > 0.0) {
             ++benchmarkFrames_;
-            benchmarkSlowest_ = std::max(benchmarkSlowest_, measured);
+            if (measured > benchmarkSlowest_) {
+                benchmarkSlowest_ = measured;
+                benchmarkSlowestFrame_ = benchmarkFrames_;
+            }
             benchmarkElapsed_ += measured;
         }
         if (benchmarkElapsed_ >= *options_.benchmarkSeconds) finished_ = true;
@@ -123,9 +126,11 @@ void DesktopBackend::Close(Engine& engine) {
         const double fps = benchmarkElapsed_ > 0.0
                                ? static_cast<double>(benchmarkFrames_) / benchmarkElapsed_
                                : 0.0;
-        std::printf("benchmark-render: %lld frames in %.2f s: %.1f fps, slowest frame %.2f ms\n",
-                    static_cast<long long>(benchmarkFrames_), benchmarkElapsed_, fps,
-                    benchmarkSlowest_ * 1e3);
+        std::printf(
+            "benchmark-render: %lld frames in %.2f s: %.1f fps, slowest frame %.2f ms (frame "
+            "%lld)\n",
+            static_cast<long long>(benchmarkFrames_), benchmarkElapsed_, fps,
+            benchmarkSlowest_ * 1e3, static_cast<long long>(benchmarkSlowestFrame_));
         std::fflush(stdout);
     }
     Shutdown();

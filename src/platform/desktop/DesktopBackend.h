@@ -8,7 +8,7 @@
 // ends the run. With DesktopOptions::screenshotSeconds the run ends by itself, and with a
 // screenshot file the last frame is saved as a PNG. With DesktopOptions::benchmarkSeconds frames
 // run unpaced for that long and Close prints
-//   "benchmark-render: F frames in S s: R fps, slowest frame M ms"
+//   "benchmark-render: F frames in S s: R fps, slowest frame M ms (frame N)"
 // (the first frame, which has nothing before it to measure, is not counted).
 #include <cstdint>
 #include <memory>
@@ -54,9 +54,10 @@ private:
     double elapsed_ = 0.0;  // real seconds handed to the engine so far
     bool finished_ = false;
     bool screenshotOk_ = true;
-    double benchmarkElapsed_ = 0.0;  // real seconds of the measured frames, unclamped
-    int64_t benchmarkFrames_ = 0;    // frames measured by the render benchmark
-    double benchmarkSlowest_ = 0.0;  // real seconds of the slowest of them
+    double benchmarkElapsed_ = 0.0;      // real seconds of the measured frames, unclamped
+    int64_t benchmarkFrames_ = 0;        // frames measured by the render benchmark
+    double benchmarkSlowest_ = 0.0;      // real seconds of the slowest of them
+    int64_t benchmarkSlowestFrame_ = 0;  // its number, counting measured frames from 1
     bool benchmarkPrinted_ = false;
 };
 
