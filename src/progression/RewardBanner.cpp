@@ -48,11 +48,19 @@ Color32 RewardBanner::GlowColour(float alpha) {
 
 void RewardBanner::InitRewardBanner() {
     Transform& row = transform();
-    glowRenderer = ChildRenderer(row, ids::RowChildE);
-    iconRenderer = ChildRenderer(row, ids::RowChildA);
-    titleRenderer = ChildRenderer(row, ids::RowChildB);
-    valueRenderer = ChildRenderer(row, ids::RowChildC);
-    if (hasCountDown) coinRenderer = ChildRenderer(row, ids::RowChildD);
+    // A part missing from the row's scene data is reported once here and skipped from then on.
+    auto find = [&](std::string_view child, const char* part) -> Renderer* {
+        Renderer* found = ChildRenderer(row, child);
+        if (!found)
+            log().Warning("{}: no renderer on the child {}; the banner's {} is skipped",
+                          gameObject().name, child, part);
+        return found;
+    };
+    glowRenderer = find(ids::RowChildE, "glow");
+    iconRenderer = find(ids::RowChildA, "icon");
+    titleRenderer = find(ids::RowChildB, "title");
+    valueRenderer = find(ids::RowChildC, "value");
+    if (hasCountDown) coinRenderer = find(ids::RowChildD, "coin symbol");
 }
 
 void RewardBanner::ShowBanner() {
@@ -65,8 +73,13 @@ void RewardBanner::ShowBanner() {
 
 void RewardBanner::StartCountDown() {
     if (countDownRunning) return;
-    startColour = Color32::FromColor(titleRenderer->material()->GetColor(ids::MaterialPropertyE));
-    const TextMesh* value = valueRenderer->gameObject().GetComponent<TextMesh>();
+    if (titleRenderer)
+        startColour =
+            Color32::FromColor(titleRenderer->material()->GetColor(ids::MaterialPropertyE));
+    const TextMesh* value = ValueText();
+    if (!value)
+        log().Warning("{}: no value text on {}; the count-down starts at 0", gameObject().name,
+                      ids::RowChildC);
     countValue = value ? ParseCount(value->text()) : 0;
     showStartTime = time().time();
     countDownRunning = true;
@@ -77,28 +90,37 @@ void RewardBanner::StartBannerFade() {
     fadeStartTime = time().time();
 }
 
+TextMesh* RewardBanner::ValueText() {
+    return valueRenderer ? valueRenderer->gameObject().GetComponent<TextMesh>() : nullptr;
+}
+
 void RewardBanner::SetGlow(float alpha) {
-    glowRenderer->material()->SetColor(ids::ColorPropertyA, GlowColour(alpha).ToColor());
+    if (glowRenderer)
+        glowRenderer->material()->SetColor(ids::ColorPropertyA, GlowColour(alpha).ToColor());
 }
 
 void RewardBanner::SwapIcon() {
     iconSwapped = true;
-    iconRenderer->material()->SetTexture(ids::TexturePropertyA, icon);
+    if (iconRenderer) iconRenderer->material()->SetTexture(ids::TexturePropertyA, icon);
+}
+
+void RewardBanner::SetMaterialFloat(Renderer* renderer, std::string_view property, float value) {
+    if (renderer) renderer->material()->SetFloat(property, value);
 }
 
 void RewardBanner::CountDownStep(float t) {
     const float blend = Mathf::Clamp01(colourCurve.Evaluate(t));
-    titleRenderer->material()->SetColor(
-        ids::MaterialPropertyE,
-        Color32::Lerp(startColour, Color32::FromColor(endColour), blend).ToColor());
+    if (titleRenderer)
+        titleRenderer->material()->SetColor(
+            ids::MaterialPropertyE,
+            Color32::Lerp(startColour, Color32::FromColor(endColour), blend).ToColor());
     SetGlow(showCurve.Evaluate(t));
     if (icon && !iconSwapped && t > Duration(showCurve) * 0.5f) SwapIcon();
     const float dt = time().deltaTime();
     pulse = Mathf::Lerp(pulse, 0.0f, 5.0f * dt);
     countValue = static_cast<int>(Mathf::Lerp(static_cast<float>(countValue), 0.0f, 1.5f * dt));
-    if (TextMesh* value = valueRenderer->gameObject().GetComponent<TextMesh>())
-        value->setText(std::to_string(countValue));
-    if (pulseRenderer) pulseRenderer->material()->SetFloat(ids::FloatPropertyA, pulse);
+    if (TextMesh* value = ValueText()) value->setText(std::to_string(countValue));
+    SetMaterialFloat(pulseRenderer.get(), ids::FloatPropertyA, pulse);
     if (countValue <= 0 && t > Duration(showCurve)) {
         countDownRunning = false;
         finished = true;
@@ -111,9 +133,11 @@ void RewardBanner::ShowStep(float t) {
     if (!iconSwapped && t > Duration(showCurve) * 0.5f) {
         SwapIcon();
         if (burstPrefab) {
+            // Without its icon child the burst starts at the row itself.
+            const Vector3 at =
+                iconRenderer ? iconRenderer->transform().position() : transform().position();
             GameObject& burst =
-                scene().Instantiate(burstPrefab->gameObject(), iconRenderer->transform().position(),
-                                    burstPrefab->rotation());
+                scene().Instantiate(burstPrefab->gameObject(), at, burstPrefab->rotation());
             burst.SetActive(true);
         }
     }
@@ -125,10 +149,10 @@ void RewardBanner::ShowStep(float t) {
 
 void RewardBanner::FadeStep(float u) {
     const float f = fadeCurve.Evaluate(u);
-    titleRenderer->material()->SetFloat(ids::FloatPropertyB, 0.9f * f);
-    valueRenderer->material()->SetFloat(ids::FloatPropertyB, 0.9f * f);
-    iconRenderer->material()->SetFloat(ids::FloatPropertyA, f);
-    if (hasCountDown && coinRenderer) coinRenderer->material()->SetFloat(ids::FloatPropertyA, f);
+    SetMaterialFloat(titleRenderer.get(), ids::FloatPropertyB, 0.9f * f);
+    SetMaterialFloat(valueRenderer.get(), ids::FloatPropertyB, 0.9f * f);
+    SetMaterialFloat(iconRenderer.get(), ids::FloatPropertyA, f);
+    if (hasCountDown) SetMaterialFloat(coinRenderer.get(), ids::FloatPropertyA, f);
     Vector3 local = transform().localPosition();
     local.y = Mathf::Lerp(local.y, baseY + kRowSpacing, 1.5f * time().deltaTime());
     transform().setLocalPosition(local);

@@ -10,6 +10,8 @@
 // - fade (StartBannerFade, called by the list when it drops the row): the row's parts follow
 //   fadeCurve and the row eases up to one slot above the top row (baseY + 2.3).
 // A curve's duration is the time of its last key. Glow alpha is 0..255 (clamped).
+// A row child missing from the scene data (icon, title, value, coin symbol, glow) is reported once
+// at start; the phases then skip that part (a burst without the icon child starts at the row).
 #include <memory>
 
 #include "platform/animation/AnimationCurve.h"
@@ -18,6 +20,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 
 namespace sb {
@@ -69,6 +72,8 @@ public:
     static Color32 GlowColour(float alpha);
 
 private:
+    static void SetMaterialFloat(Renderer* renderer, std::string_view property, float value);
+    TextMesh* ValueText();
     void SetGlow(float alpha);
     void SwapIcon();
     void CountDownStep(float t);

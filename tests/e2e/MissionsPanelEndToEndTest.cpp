@@ -1,8 +1,10 @@
 // A whole run of RunScene through the built `switchback` executable that earns awards (a first
-// run: an empty data folder), so the missions panel follows the crash at about 3 s. Scripted
-// taps on the panel's menu button (the first touch is the pointer and holds the press button)
-// first collect the waiting mission row, if there is one, and then bring the results, which bank
-// the run's coins and report the score exactly once.
+// run: an empty data folder), so the missions panel follows the crash at about 3 s. Below the
+// mission rows the panel lists the run's two achievements (a score above 2, a coin picked up),
+// whose flying icons raise the shown multiplier from 10 to 12. Scripted taps on the panel's menu
+// button (the first touch is the pointer and holds the press button) first collect the waiting
+// mission row, if there is one, and then bring the results, which bank the run's coins and
+// report the score exactly once.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -56,7 +58,8 @@ struct Outcome {
     int coins = -1;         // the run's coins (the player's count)
     int savedBalance = -1;  // CoinBalance in the saved file
     int presentationState = 0;
-    std::vector<Json> bannerRows;  // RewardBanner of each listed row of the panel
+    int shownMultiplier = 0;       // the panel's MissionsList
+    std::vector<Json> bannerRows;  // RewardBanner of each listed row of the panel, top first
 };
 
 class MissionsPanelEndToEnd : public ::testing::Test {
@@ -96,6 +99,8 @@ protected:
                 out.presentationState = o["components"]["RunResultsScreen"]["presentationState"];
             if (o["path"] == "/MissionsListObject/BannerRowName")
                 out.bannerRows.push_back(o["components"]["RewardBanner"]);
+            if (o["path"] == "/MissionsListObject")
+                out.shownMultiplier = o["components"]["MissionsList"]["shownMultiplier"];
         }
         out.savedBalance = ReadJson(dir / "data" / "prefs.json")["values"]["CoinBalance"]["int"];
         return out;
@@ -106,7 +111,13 @@ protected:
 
 TEST_F(MissionsPanelEndToEnd, AFirstRunLeavesThePanelForTheResultsAtTheFirstTap) {
     const Outcome out = Run("");
-    EXPECT_TRUE(out.bannerRows.empty()) << "nothing to collect";
+    // Only the two achievement rows, each shown on its own before the tap: nothing to collect.
+    ASSERT_EQ(out.bannerRows.size(), 2u);
+    for (const Json& row : out.bannerRows) {
+        EXPECT_EQ(row["hasCountDown"], false);
+        EXPECT_EQ(row["shown"], true);
+    }
+    EXPECT_EQ(out.shownMultiplier, 12);
     ASSERT_EQ(out.bankedAt.size(), 1u);
     EXPECT_GT(out.bankedAt[0], kFirstTap);
     EXPECT_LT(out.bankedAt[0], kFirstTap + 1.0);
@@ -121,9 +132,16 @@ TEST_F(MissionsPanelEndToEnd, TheFirstTapCollectsTheMissionRowAndTheSecondBrings
     const Outcome out = Run("--set 'WeeklyMissionsDate=string:" + LocalDateHoursAgo(1) +
                             "' --set WeeklyMissionRow1=1 --set WeeklyMissionTarget1=10"
                             " --set WeeklyMissionRow2=0 --set WeeklyMissionRow3=0");
-    ASSERT_EQ(out.bannerRows.size(), 1u);
+    // The mission row on top, then the two achievement rows it held back until collected.
+    ASSERT_EQ(out.bannerRows.size(), 3u);
+    EXPECT_EQ(out.bannerRows[0]["hasCountDown"], true);
     EXPECT_EQ(out.bannerRows[0]["shown"], true) << "counted down";
     EXPECT_EQ(out.bannerRows[0]["countValue"], 0);
+    for (size_t i = 1; i < out.bannerRows.size(); ++i) {
+        EXPECT_EQ(out.bannerRows[i]["shown"], true);
+        EXPECT_GT(out.bannerRows[i]["showStartTime"].get<double>(), kFirstTap);
+    }
+    EXPECT_EQ(out.shownMultiplier, 12);
     ASSERT_EQ(out.bankedAt.size(), 1u);
     EXPECT_GT(out.bankedAt[0], kSecondTap) << "nothing is banked before the second tap";
     EXPECT_LT(out.bankedAt[0], kSecondTap + 1.0);

@@ -151,6 +151,60 @@ TEST_F(RewardBannerTest, FadeEasesUpOneSlotAndKeepsTheFinalValue) {
     EXPECT_FLOAT_EQ(icon.drawMaterial(0)->GetFloat(ids::FloatPropertyA), 0.25f);
 }
 
+// Rows whose scene data lacks one child: a warning at start, then every phase runs without
+// that part (the count-down still ends; without the value text it counts from 0).
+TEST(RewardBannerMissingParts, EachPhaseSkipsAMissingChild) {
+    for (ids::Id missing :
+         {ids::RowChildA, ids::RowChildB, ids::RowChildC, ids::RowChildD, ids::RowChildE}) {
+        SCOPED_TRACE(std::string(missing));
+        auto engine = test::MakeEngine();
+        Scene& scene = engine->scene();
+        GameObject& row = scene.CreateObject("Row");
+        for (ids::Id child :
+             {ids::RowChildA, ids::RowChildB, ids::RowChildC, ids::RowChildD, ids::RowChildE}) {
+            if (child == missing) continue;
+            GameObject& part = scene.CreateObject(std::string(child), &row.transform());
+            part.AddComponent<MeshRenderer>();
+            if (child == ids::RowChildC) part.AddComponent<TextMesh>()->setText("40");
+        }
+        GameObject& burst = scene.CreateObject("Burst");
+        burst.SetActive(false);
+        auto* banner = row.AddComponent<RewardBanner>();
+        banner->hasCountDown = true;
+        banner->burstPrefab = &burst.transform();
+        banner->icon = std::make_shared<Texture>("Icon", 2, 2);
+        banner->showCurve = Curve({{0.0f, 0.0f}, {0.5f, 255.0f}, {1.0f, 0.0f}});
+        banner->fadeCurve = Curve({{0.0f, 1.0f}, {0.5f, 0.0f}});
+        banner->colourCurve = Curve({{0.0f, 0.0f}, {1.0f, 1.0f}});
+        engine->Step(test::kFrame);
+        EXPECT_EQ(engine->log().warningCount(), 1);
+
+        banner->ShowBanner();
+        test::StepFrames(*engine, 70);
+        EXPECT_TRUE(banner->finished);
+        EXPECT_TRUE(banner->iconSwapped);
+        int bursts = 0;
+        scene.ForEachObject([&](GameObject& o) { bursts += o.name == "Burst" && o.activeSelf(); });
+        EXPECT_EQ(bursts, 1);
+
+        banner->iconSwapped = false;
+        banner->StartCountDown();
+        EXPECT_EQ(banner->countValue, missing == ids::RowChildC ? 0 : 40);
+        int frames = 0;
+        while (banner->countDownRunning && frames < 600) {
+            engine->Step(test::kFrame);
+            ++frames;
+        }
+        EXPECT_FALSE(banner->countDownRunning);
+        EXPECT_TRUE(banner->shown);
+
+        banner->StartBannerFade();
+        test::StepFrames(*engine, 60);
+        EXPECT_FALSE(banner->fading);
+        EXPECT_EQ(engine->log().errorCount(), 0);
+    }
+}
+
 TEST(FlyingRewardIconTest, ShortFlightArrivesInItsFirstFrame) {
     auto engine = test::MakeEngine();
     GameObject& icon = engine->scene().CreateObject("Icon");

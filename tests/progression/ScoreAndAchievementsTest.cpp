@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
+#include "progression/AchievementItem.h"
 #include "progression/PrefKeys.h"
 
 namespace sb {
@@ -315,6 +316,40 @@ TEST(ScoreAndAchievementsTest, ReachedMissionTargetsRaiseTheAwardOnlyInsideTheir
         EXPECT_EQ(world.tracker->awardGranted, c.award);
         EXPECT_EQ(world.Earned(), std::vector<std::string>{});
     }
+}
+
+// The shipped RunScene: item k of the tracker carries the achievement key of number k, texts
+// and both icons; the three items the results screen shows are items of the list.
+TEST(ScoreAndAchievementsTest, RunSceneItemsCarryTheKeysOfTheirNumbers) {
+    auto engine = test::MakeEngine(SB_CONTENT_DIR);
+    engine->scene().LoadLevel(ids::RunScene);
+    engine->Step(test::kFrame);
+    ASSERT_EQ(engine->scene().loadedLevelName(), ids::RunScene);
+    GameObject* object = engine->scene().Find(ids::ScoreTrackerObject);
+    ASSERT_NE(object, nullptr);
+    const auto* tracker = object->GetComponent<ScoreAndAchievements>();
+    ASSERT_NE(tracker, nullptr);
+    ASSERT_EQ(tracker->achievementItems.size(), keys::Achievements.size());
+    for (size_t k = 0; k < keys::Achievements.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Handle<GameObject>& itemObject = tracker->achievementItems[k];
+        ASSERT_TRUE(itemObject);
+        EXPECT_EQ(itemObject->transform().parent(), &object->transform());
+        const auto* item = itemObject->GetComponent<AchievementItem>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->prefKey, keys::Achievements[k].name);
+        EXPECT_FALSE(item->title.empty());
+        EXPECT_FALSE(item->description.empty());
+        EXPECT_NE(item->icon, nullptr);
+        EXPECT_NE(item->bannerIcon, nullptr);
+        EXPECT_NE(item->icon, item->bannerIcon);
+    }
+    for (const Handle<GameObject>& shown :
+         {tracker->shownItemA, tracker->shownItemB, tracker->shownItemC}) {
+        ASSERT_TRUE(shown);
+        EXPECT_NE(shown->GetComponent<AchievementItem>(), nullptr);
+    }
+    EXPECT_EQ(engine->log().errorCount(), 0);
 }
 
 }  // namespace

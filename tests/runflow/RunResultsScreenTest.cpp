@@ -273,6 +273,7 @@ TEST_F(RunResultsScreenTest, AchievementRowsFillAndTheMultiplierCountsToTheEarne
     engine->prefs().SetInt("TestFlag0", 1);
     tracker->achievementItems = items;
     tracker->shownItemA = items[0];
+    tracker->shownItemB = tracker->shownItemC = Handle<GameObject>();  // the scene's are replaced
     tracker->scoreMultiplier = 10;
 
     screen->StartCoroutine(screen->ShowAchievementRows());
