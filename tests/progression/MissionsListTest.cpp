@@ -194,8 +194,10 @@ TEST_F(MissionsListTest, RowsForMissionsThenAchievementsInOrder) {
     EXPECT_EQ(prefs().GetInt(keys::CoinBalance), 250 + 1500 + 2500 + 6000);
     EXPECT_EQ(SavedBalance(), 250 + 1500 + 2500 + 6000);
     for (size_t i = 0; i < list.rows.size(); ++i) {
-        EXPECT_FLOAT_EQ(list.rows[i]->localPosition().y, 2.0f - 2.3f * static_cast<float>(i));
-        EXPECT_FLOAT_EQ(list.rows[i]->gameObject().GetComponent<RewardBanner>()->baseY, 2.0f);
+        EXPECT_FLOAT_EQ(list.rows[i]->localPosition().y,
+                        list.rowBaseY - 2.3f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(list.rows[i]->gameObject().GetComponent<RewardBanner>()->baseY,
+                        list.rowBaseY);
     }
 }
 
@@ -291,8 +293,8 @@ TEST_F(MissionsListTest, WithFourRowsTheFirstFinishedRowFadesAndTheRestMoveUp) {
     ASSERT_EQ(list.rows.size(), 3u);
     EXPECT_NE(list.rows[0].get(), top.get());
     EXPECT_TRUE(top);  // the dropped row stays in the scene
-    EXPECT_GT(top->localPosition().y, 2.0f);
-    EXPECT_NEAR(list.rows[0]->localPosition().y, 2.0f, 1e-2f);
+    EXPECT_GT(top->localPosition().y, list.rowBaseY);
+    EXPECT_NEAR(list.rows[0]->localPosition().y, list.rowBaseY, 1e-2f);
     EXPECT_EQ(list.multiplierText->gameObject().GetComponent<TextMesh>()->text(), "14x");
 }
 

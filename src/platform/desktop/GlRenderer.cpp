@@ -347,7 +347,11 @@ void GlRenderer::DrawEntryNow(Engine& engine, const DrawEntry& e, const glm::mat
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     }
-    SetColor(u.color, material.color());
+    Color tint = material.color();
+    if (shader && !shader->opacityFloat().empty()) {
+        tint.a *= std::clamp(material.GetFloat(shader->opacityFloat()), 0.0f, 1.0f);
+    }
+    SetColor(u.color, tint);
     GLuint texture = 0;
     if (item && item->atlas) {
         texture = item->atlas;

@@ -35,6 +35,9 @@ public:
         std::map<std::string, float, std::less<>> floats;
         std::map<std::string, Vector4, std::less<>> vectors;
         std::vector<std::string> textures;
+        // A float property that scales the drawn alpha (declared in `floats`, default 1), or
+        // empty: what fades a blended shader's material without touching its colour.
+        std::string opacityFloat;
     };
 
     explicit Shader(Desc desc) : desc_(std::move(desc)) {}
@@ -46,6 +49,7 @@ public:
     CullMode cull() const { return desc_.cull; }
     bool lit() const { return desc_.lit; }
     int renderQueue() const { return desc_.renderQueue; }
+    const std::string& opacityFloat() const { return desc_.opacityFloat; }
     const Desc& desc() const { return desc_; }
 
     bool HasProperty(std::string_view property) const;

@@ -34,17 +34,26 @@ Shader::Desc Overlay(std::string name) {
 }  // namespace
 
 ShaderLibrary::ShaderLibrary() {
+    // The fades the game's components drive: row icons and previews through "FloatPropertyA",
+    // 3D texts through "FloatPropertyB".
+    auto fading = [](Shader::Desc d, const char* property) {
+        d.opacityFloat = property;
+        d.floats[property] = 1.0f;
+        return d;
+    };
     Shader::Desc shield = Blended("Custom/Shield", BlendMode::Additive, false, CullMode::Off);
     shield.floats["_RimPower"] = 3.0f;
     shield.floats["_Speed"] = 1.0f;
     for (Shader::Desc& d : std::vector<Shader::Desc>{
              Opaque("Unlit/Color", false, true, false), Opaque("Unlit/Texture", false, false, true),
-             Blended("Unlit/Transparent", BlendMode::AlphaBlend, false, CullMode::Back),
+             fading(Blended("Unlit/Transparent", BlendMode::AlphaBlend, false, CullMode::Back),
+                    "FloatPropertyA"),
              Opaque("Lit/Diffuse", true, true, true),
-             Blended("Lit/Transparent", BlendMode::AlphaBlend, true, CullMode::Back),
+             fading(Blended("Lit/Transparent", BlendMode::AlphaBlend, true, CullMode::Back),
+                    "FloatPropertyA"),
              Blended("Particles/Additive", BlendMode::Additive, false, CullMode::Off),
              Blended("Particles/Alpha", BlendMode::AlphaBlend, false, CullMode::Off),
-             Overlay("UI/Default"), Overlay("UI/Text"), shield}) {
+             Overlay("UI/Default"), fading(Overlay("UI/Text"), "FloatPropertyB"), shield}) {
         Add(std::make_shared<const Shader>(std::move(d)));
     }
 }
