@@ -162,7 +162,10 @@ Routine MenuButton::RewardOrResultsRoutine() {
         co_return;
     }
 
-    // Every row has been shown: flash, then hand over to the results.
+    // Every row has been shown: flash, then hand over to the results; a second tap inside the
+    // hand-over is ignored (it would build a second results screen over the first).
+    if (handingOver) co_return;
+    handingOver = true;
     GameObject* faderObject = scene().Find(ids::RunFaderObject);
     if (ScreenFader* fader = faderObject ? faderObject->GetComponent<ScreenFader>() : nullptr) {
         StartCoroutine(fader->FlashScreenAndWait());
@@ -172,6 +175,7 @@ Routine MenuButton::RewardOrResultsRoutine() {
     }
     co_await WaitForSeconds(kResultsDelay);
     if (!self) co_return;
+    handingOver = false;
     if (RunResultsScreen* results = RunResultsScreen::Find(scene())) {
         StartCoroutine(results->ReturnToResults());
     } else {

@@ -50,6 +50,7 @@ public:
     int buttonId = 0;                        // scene data: the release action
     float glow = 0.0f;                       // 0 at rest, at most kGlowMax
     bool pressed = false;                    // a press began on the button and has not ended
+    bool handingOver = false;                // id 5's hand-over to the results is under way
 
     // Start message.
     void InitMenuButton();

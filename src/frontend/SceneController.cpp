@@ -4,6 +4,7 @@
 
 #include "frontend/ActionButton.h"
 #include "frontend/ScreenFader.h"
+#include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -247,8 +248,7 @@ Routine SceneController::ActionButtonRoutine() {
     switch (actionId) {
         case kActionLeaveRun:
             if (actionsLocked) break;
-            actionsLocked = true;
-            LeaveRun();
+            if (LeaveRun()) actionsLocked = true;
             break;
         case kActionResumeRun:
             if (RunFlowController* flow = FlowController())
@@ -260,10 +260,17 @@ Routine SceneController::ActionButtonRoutine() {
     co_return;
 }
 
-void SceneController::LeaveRun() {
+bool SceneController::LeaveRun() {
     const int generation = services().deviceInfo().generation();
     const bool viaLoader =
         (generation >= 1 && generation <= 6) || generation == 8 || generation == 9;
+    const std::string_view level = viaLoader ? ids::MenuReturnLoaderScene : ids::MenuReturnScene;
+    // Without the level to go to the run stays paused as it is, rather than dimmed and half left.
+    if (content().LevelIndex(level) < 0) {
+        log().Error("{}: level {} is not in the game; the run stays paused", gameObject().name,
+                    level);
+        return false;
+    }
     ScreenFader* runFader = FaderOf(scene(), ids::RunFaderObject);
     if (runFader) {
         if (scene().loadedLevelName() == ids::RunScene) runFader->SetFaderPresetColor();
@@ -274,13 +281,14 @@ void SceneController::LeaveRun() {
             hudFader->DimScreenDeep();
     }
     PrefAccess(prefs()).SetInt(keys::LeftRunSceneFlag, 1);
-    scene().LoadLevelAsync(viaLoader ? ids::MenuReturnLoaderScene : ids::MenuReturnScene);
+    scene().LoadLevelAsync(level);
     // The run may be paused: the next scene must not start at the pause's time scale.
     if (RunFlowController* flow = FlowController()) {
         flow->ReleasePauseForLoad();
     } else {
         time().setTimeScale(1.0f);
     }
+    return true;
 }
 
 // --- lookups

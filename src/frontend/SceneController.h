@@ -117,7 +117,9 @@ private:
     RunFlowController* FlowController() const;
     // Ray pick through the touch camera; the hit transform when it is a button, else null.
     Transform* PickButton(Vector2 screenPoint) const;
-    void LeaveRun();
+    // Dims, marks the run as left and loads the menu's level; false (nothing changed) when the
+    // content has no such level.
+    bool LeaveRun();
     void WarnOnce(bool& warned, const char* what) const;
 
     mutable bool warnedPlayer_ = false;

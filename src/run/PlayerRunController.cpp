@@ -293,7 +293,9 @@ float PlayerRunController::TiltTarget(float accelerationX) {
 }
 
 void PlayerRunController::LateralControl() {
-    if (crashed) return;
+    // The step is per frame: while the run is paused (or an interstitial holds the clock) it would
+    // still steer, and could push the vehicle off an edge before the resume.
+    if (crashed || time().timeScale() < kPausedTimeScale) return;
     Transform* root = vehicleRoot.get();
     if (!root) return;
     const VehicleBody* body = vehicleBody.get();

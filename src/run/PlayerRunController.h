@@ -105,6 +105,8 @@ public:
     static constexpr float kTurnEaseWindow = 0.35f;  // seconds after a turn
     static constexpr float kTurnCooldown = 0.3f;     // no second turn this soon after one
     static constexpr float kTurnSwipeWindow = 0.5f;  // a turn command waits this long for a piece
+    // Time scales below this hold the run still (the pause fades to 0.0001, an interstitial to 0).
+    static constexpr float kPausedTimeScale = 0.01f;
 
     // Operations. A "Start..." operation (and UseStartBoost) only creates its routine; the caller
     // starts it on a component of its choice.

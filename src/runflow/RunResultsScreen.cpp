@@ -194,6 +194,9 @@ Routine RunResultsScreen::ShowRunResultsRoutine() {
                     gameObject().name, ids::ScoreTrackerObject);
     }
 
+    // Banked before the missions panel: a player who quits there keeps the run's coins.
+    BankRunCoins();
+
     if (ScoreAndAchievements* tracker = scoreTracker.get(); tracker && tracker->awardGranted) {
         // The missions panel first; the results wait for ReturnToResults.
         tracker->awardGranted = false;
@@ -293,7 +296,8 @@ void RunResultsScreen::BuildResultsScreen() {
         log().Error("{}: no prefab {}", gameObject().name, ids::ResultsBackdropResource);
     }
     TakePanelChildren();
-    BankCoinsAndReport();
+    BankRunCoins();
+    ReportScoreOnce();
     const ScoreAndAchievements* tracker = scoreTracker.get();
     SetText(multiplierText.get(), std::string(ids::CountPrefix) +
                                       std::to_string(tracker ? tracker->multiplierAfterRun : 0));
@@ -317,7 +321,7 @@ void RunResultsScreen::TakePanelChildren() {
     previewAnchor = panel->Find(ids::PreviewAnchorChild);
 }
 
-void RunResultsScreen::BankCoinsAndReport() {
+void RunResultsScreen::BankRunCoins() {
     GameObject* directorObject = scene().Find(ids::DirectorObject);
     RunDirector* director = directorObject ? directorObject->GetComponent<RunDirector>() : nullptr;
     if (!director) {
@@ -334,7 +338,11 @@ void RunResultsScreen::BankCoinsAndReport() {
     // Saved at once, so quitting on the results screen keeps the run's coins.
     prefs().Save();
     log().Info("{}: {}", ids::CoinsBankedLog, coins);
+}
 
+void RunResultsScreen::ReportScoreOnce() {
+    if (scoreReported_) return;
+    scoreReported_ = true;
     const int64_t score = FloorToInt64(runRecorder ? runRecorder->lastScore : 0.0);
     Leaderboard& board = services().leaderboard();
     board.ReportScore(score, board.leaderboardId(), Handle<Component>(this),

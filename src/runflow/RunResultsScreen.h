@@ -9,9 +9,10 @@
 // otherwise the results screen is built at once: an instance of `resultsScreenPrefab` under
 // `resultsCamera`, a backdrop, the score, distance, coin and multiplier texts, the selected
 // vehicle as a slowly driving preview and a banner ad (a new banner replaces the last one). The
-// first build of a run scene banks the run's coins into CoinBalance (saved at once) and reports
-// the score to the leaderboard; RunDirector::coinsBanked, set before the credit, keeps both to
-// once per run scene.
+// run's coins go into CoinBalance (saved at once) as soon as the run is recorded, before the
+// missions panel, so quitting on the panel loses none; RunDirector::coinsBanked, set before the
+// credit, keeps it to once per run scene. The first build of the results reports the score to
+// the leaderboard, once per run scene.
 //
 // Post-run scene: the start shows the recorded run again (texts, multiplier of the last run,
 // vehicle preview) without recording, crediting, reporting, banners or camera switches.
@@ -138,7 +139,11 @@ private:
     void MakeResultsInstance();
     // scoreText .. previewAnchor from screenRoot's ResultsPanelObject.
     void TakePanelChildren();
-    void BankCoinsAndReport();
+    // The run's coins into CoinBalance and saved, once per run scene (RunDirector::coinsBanked).
+    void BankRunCoins();
+    // The run's score to the leaderboard, once per run scene.
+    void ReportScoreOnce();
+    bool scoreReported_ = false;
     void BuildVehiclePreview();
     // References of the run scene, looked up again when the start did not set them.
     void FindRunReferences();

@@ -3,8 +3,8 @@
 // mission rows the panel lists the run's two achievements (a score above 2, a coin picked up),
 // whose flying icons raise the shown multiplier from 10 to 12. Scripted taps on the panel's menu
 // button (the first touch is the pointer and holds the press button) first collect the waiting
-// mission row, if there is one, and then bring the results, which bank the run's coins and
-// report the score exactly once.
+// mission row, if there is one, and then bring the results, which report the score exactly
+// once; the run's coins are banked once, when the run ends, before the panel.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -55,8 +55,9 @@ std::string LocalDateHoursAgo(int hoursAgo) {
 struct Outcome {
     std::vector<double> bankedAt;  // game seconds of each "Run coins banked" line
     int reports = 0;
-    int coins = -1;         // the run's coins (the player's count)
-    int savedBalance = -1;  // CoinBalance in the saved file
+    double reportedAt = -1.0;  // game seconds of the (last) score report
+    int coins = -1;            // the run's coins (the player's count)
+    int savedBalance = -1;     // CoinBalance in the saved file
     int presentationState = 0;
     int shownMultiplier = 0;       // the panel's MissionsList
     std::vector<Json> bannerRows;  // RewardBanner of each listed row of the panel, top first
@@ -89,7 +90,10 @@ protected:
             if (line["kind"] == "log" &&
                 line["message"].get<std::string>().starts_with("Run coins banked"))
                 out.bankedAt.push_back(line["t"].get<double>());
-            if (line["kind"] == "service" && line["call"] == "ReportScore") ++out.reports;
+            if (line["kind"] == "service" && line["call"] == "ReportScore") {
+                ++out.reports;
+                out.reportedAt = line["t"].get<double>();
+            }
         }
         const Json dump = ReadJson(dir / "dump.json");
         for (const Json& o : dump["objects"]) {
@@ -118,10 +122,12 @@ TEST_F(MissionsPanelEndToEnd, AFirstRunLeavesThePanelForTheResultsAtTheFirstTap)
         EXPECT_EQ(row["shown"], true);
     }
     EXPECT_EQ(out.shownMultiplier, 12);
+    // The coins when the run ends (before the panel), the report once the results show.
     ASSERT_EQ(out.bankedAt.size(), 1u);
-    EXPECT_GT(out.bankedAt[0], kFirstTap);
-    EXPECT_LT(out.bankedAt[0], kFirstTap + 1.0);
+    EXPECT_LT(out.bankedAt[0], kFirstTap);
     EXPECT_EQ(out.reports, 1);
+    EXPECT_GT(out.reportedAt, kFirstTap);
+    EXPECT_LT(out.reportedAt, kFirstTap + 1.0);
     EXPECT_EQ(out.presentationState, 2);
     ASSERT_GT(out.coins, 0);
     EXPECT_EQ(out.savedBalance, out.coins);
@@ -143,9 +149,10 @@ TEST_F(MissionsPanelEndToEnd, TheFirstTapCollectsTheMissionRowAndTheSecondBrings
     }
     EXPECT_EQ(out.shownMultiplier, 12);
     ASSERT_EQ(out.bankedAt.size(), 1u);
-    EXPECT_GT(out.bankedAt[0], kSecondTap) << "nothing is banked before the second tap";
-    EXPECT_LT(out.bankedAt[0], kSecondTap + 1.0);
+    EXPECT_LT(out.bankedAt[0], kFirstTap);
     EXPECT_EQ(out.reports, 1);
+    EXPECT_GT(out.reportedAt, kSecondTap) << "the results wait for the second tap";
+    EXPECT_LT(out.reportedAt, kSecondTap + 1.0);
     EXPECT_EQ(out.presentationState, 2);
     ASSERT_GT(out.coins, 0);
     EXPECT_EQ(out.savedBalance, 1500 + out.coins);  // the weekly reward and the run's coins

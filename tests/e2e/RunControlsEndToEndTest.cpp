@@ -83,6 +83,18 @@ TEST_F(RunControlsEndToEndTest, PauseCornerTapShowsThePauseScreen) {
     EXPECT_EQ(Component(dump, "/SceneControllerObject", "SceneController")["mode"], 2);
 }
 
+// The menu's level is not in the game yet: Leave keeps the run paused, as it was, and can be
+// tried again.
+TEST_F(RunControlsEndToEndTest, LeaveWithoutTheMenuLevelKeepsTheRunPaused) {
+    const Json dump = Json::parse(Play("1.0 tap 638 1\n3.0 tap 320 328\n", "4", "leave"));
+    EXPECT_LT(dump["timeScale"].get<double>(), 0.001);
+    EXPECT_EQ(dump["level"], "RunScene");
+    const Json& controller = Component(dump, "/SceneControllerObject", "SceneController");
+    EXPECT_EQ(controller["mode"], 2);
+    EXPECT_EQ(controller["actionsLocked"], false);
+    EXPECT_FALSE(dump["prefs"].contains("LeftRunSceneFlag"));
+}
+
 // Timed swipes take the endless road's turns, with a jump and the test road's coins on the way;
 // the same run without swipes falls off at the first turn.
 TEST_F(RunControlsEndToEndTest, TimedSwipesTakeTheTurnsAndNoSwipesFallAtTheFirst) {

@@ -244,13 +244,20 @@ TEST(MenuButton, WithEveryRowShownItFlashesAndGoesOnToTheResultsBankingOnce) {
     p.Click();
     EXPECT_EQ(p.fader->mode, ScreenFader::kFlashIn);
     EXPECT_TRUE(p.sounds.empty());
-    // The results wait 0.3 s of game time after the flash began.
-    p.Step(15);
+    // The results wait 0.3 s of game time after the flash began; a second tap meanwhile is
+    // ignored.
+    p.Step(5);
+    p.Click();
+    p.Step(10);
     EXPECT_EQ(results->presentationState, RunResultsScreen::kNothingPresented);
     EXPECT_EQ(p.engine->prefs().GetInt(keys::CoinBalance.name), 0);
     p.Step(10);
     EXPECT_EQ(results->presentationState, RunResultsScreen::kPresenting);
     EXPECT_EQ(p.engine->prefs().GetInt(keys::CoinBalance.name), 7);
+    int instances = 0;
+    p.engine->scene().ForEachObject(
+        [&](GameObject& o) { instances += o.name == ids::ResultsPanelObject ? 1 : 0; });
+    EXPECT_EQ(instances, 1);
 
     // Another press builds the results again but banks nothing more.
     p.Step(60);

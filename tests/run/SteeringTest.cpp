@@ -106,12 +106,21 @@ TEST_F(SteeringTest, TurnPieceCancelsTheDashAfterOneStep) {
     EXPECT_NEAR(Lateral(), 0.0f, 0.02f);      // back toward the tilt target
 }
 
-TEST_F(SteeringTest, CrashedVehicleKeepsItsLateralPosition) {
+TEST_F(SteeringTest, CrashedOrPausedVehicleKeepsItsLateralPosition) {
     SetLateral(1.0f);
     run->crashed = true;
     Tilt(0.5f);
     test::StepFrames(*engine, 30);
     EXPECT_FLOAT_EQ(Lateral(), 1.0f);
+
+    // Paused on an edge surface: neither tilt nor the edge push moves it.
+    run->crashed = false;
+    run->onEdgeSurface = true;
+    SetLateral(1.85f);
+    engine->time().setTimeScale(0.0001f);
+    test::StepFrames(*engine, 60);
+    EXPECT_FLOAT_EQ(Lateral(), 1.85f);
+    EXPECT_EQ(run->dashDirection, 0);
 }
 
 }  // namespace

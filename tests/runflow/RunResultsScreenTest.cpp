@@ -146,12 +146,14 @@ TEST_F(RunResultsScreenTest, CountsTheScoreUpInOneSecondAndBanksTheCoinsOnce) {
     EXPECT_EQ(Recorder()->lastScore, 45141.0f);
     EXPECT_EQ(Count(ids::ResultsScreenObject), 2);  // the component's object and the instance
     EXPECT_EQ(screen->presentationState, RunResultsScreen::kNothingPresented);
-    EXPECT_EQ(Balance(), 500);
+    // The coins as soon as the run is recorded, saved with the credit; the report with the build.
+    EXPECT_EQ(Balance(), 520);
+    EXPECT_EQ(SavedBalance(), 520);
+    EXPECT_TRUE(reports.empty());
 
     engine->Step(kFrame);  // the build, one frame after the instance
     EXPECT_EQ(screen->presentationState, RunResultsScreen::kPresenting);
     EXPECT_EQ(Balance(), 520);
-    EXPECT_EQ(SavedBalance(), 520);  // saved with the credit
     EXPECT_EQ(reports, std::vector<int64_t>{45141});
     EXPECT_EQ(banners, 1);
     const BannerAds& ads = engine->services().bannerAds();
@@ -201,7 +203,9 @@ TEST_F(RunResultsScreenTest, CountsTheScoreUpInOneSecondAndBanksTheCoinsOnce) {
     EXPECT_EQ(engine->log().errorCount(), 0);
 }
 
-TEST_F(RunResultsScreenTest, AnAwardShowsTheMissionsPanelAndPaysOnlyOnReturn) {
+// The coins are banked before the panel (quitting there keeps them); the report and the banner
+// wait for the results.
+TEST_F(RunResultsScreenTest, AnAwardShowsTheMissionsPanelAndReportsOnlyOnReturn) {
     StartRun(false);  // the score above 2 earns an achievement
     EndRun();
     EXPECT_FALSE(tracker->awardGranted);
@@ -209,7 +213,8 @@ TEST_F(RunResultsScreenTest, AnAwardShowsTheMissionsPanelAndPaysOnlyOnReturn) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(screen->screenRoot.get(), &panel->transform());
     test::StepFrames(*engine, 3);
-    EXPECT_EQ(Balance(), 500);
+    EXPECT_EQ(Balance(), 520);
+    EXPECT_EQ(SavedBalance(), 520);
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(banners, 0);
     EXPECT_EQ(screen->presentationState, RunResultsScreen::kNothingPresented);
