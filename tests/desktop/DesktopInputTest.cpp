@@ -2,6 +2,7 @@
 // events go through DesktopInput into a real Input, read back after Input::BeginFrame.
 #include <gtest/gtest.h>
 
+#include "desktop/SdlEvents.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/input/Input.h"
@@ -10,32 +11,9 @@
 namespace sb {
 namespace {
 
-SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
-SDL_Event MouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event Key(SDL_Keycode key, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.sym = key;
-    return e;
-}
+using test::Key;
+using test::MouseButton;
+using test::MouseMotion;
 
 SDL_Event FocusLost() {
     SDL_Event e{};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEngine.h"
+#include "desktop/SdlEvents.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/input/Input.h"
@@ -17,31 +18,12 @@ namespace {
 
 using test::kFrame;
 
+// The left button (the finger) at window points.
 SDL_Event MouseButton(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
+    return test::MouseButton(type, SDL_BUTTON_LEFT, x, y);
 }
-
-SDL_Event MouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event Key(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    return e;
-}
+using test::Key;
+using test::MouseMotion;
 
 class DesktopRunTest : public ::testing::Test {
 protected:

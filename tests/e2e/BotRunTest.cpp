@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/E2eFiles.h"
+
 #include "platform/core/Json.h"
 
 namespace sb {
@@ -27,13 +29,6 @@ std::string Quote(const std::string& s) {
     return out + "'";
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> SplitCsv(const std::string& line) {
     std::vector<std::string> cells;
     std::stringstream s(line);
@@ -44,16 +39,6 @@ std::vector<std::string> SplitCsv(const std::string& line) {
 
 class BotRunTest : public ::testing::Test {
 protected:
-    BotRunTest() {
-        std::string pattern = (fs::temp_directory_path() / "sb-bot-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-    }
-    ~BotRunTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // Runs RunScene headless with the bot, a fresh data directory and `args`.
     int Run(const std::vector<std::string>& args) {
         std::string command = Quote(SB_BINARY) + " --headless --scene RunScene --bot --data-dir " +
@@ -62,14 +47,14 @@ protected:
             command += " " + Quote(a);
         command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote(Path("stderr"));
         int status = std::system(command.c_str());
-        err = ReadAll(dir / "stderr");
+        err = e2e::ReadAll(dir / "stderr");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
 
     // The stats table as rows of named cells.
     std::vector<std::map<std::string, double>> ReadStats(const std::string& file) {
-        std::istringstream in(ReadAll(file));
+        std::istringstream in(e2e::ReadAll(file));
         std::string line;
         std::vector<std::map<std::string, double>> rows;
         if (!std::getline(in, line)) return rows;
@@ -85,14 +70,15 @@ protected:
         return rows;
     }
 
-    fs::path dir;
+    e2e::TempDir tmp{"sb-bot"};
+    const fs::path& dir = tmp.path();
     std::string err;
 };
 
 // Swipes reach the vehicle only through the run controls of the scene controller; until RunScene
 // carries them, the bot's swipes change nothing and the test road's end stops every run.
 bool RunSceneHasRunControls() {
-    return ReadAll(fs::path(SB_CONTENT_DIR) / "scenes" / "RunScene.scene.json")
+    return e2e::ReadAll(fs::path(SB_CONTENT_DIR) / "scenes" / "RunScene.scene.json")
                .find("\"SceneController\"") != std::string::npos;
 }
 
@@ -104,7 +90,7 @@ TEST_F(BotRunTest, ShortRunOutlastsFortySecondsWithoutSecondChances) {
     ASSERT_EQ(Run({"--seconds", "60", "--set", "SecondChanceCount=0", "--trace", Path("t.jsonl")}),
               0)
         << err;
-    std::istringstream trace(ReadAll(Path("t.jsonl")));
+    std::istringstream trace(e2e::ReadAll(Path("t.jsonl")));
     double firstCrash = 1e9;
     for (std::string line; std::getline(trace, line);) {
         Json event = Json::parse(line);

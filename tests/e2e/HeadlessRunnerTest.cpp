@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "e2e/E2eFiles.h"
+
 #include "platform/core/Json.h"
 
 namespace sb {
@@ -27,25 +29,8 @@ std::string Quote(const std::string& s) {
     return out + "'";
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-    HeadlessRunnerTest() {
-        std::string pattern = (fs::temp_directory_path() / "sb-runner-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-    }
-    ~HeadlessRunnerTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // Runs the binary with `args` after --headless --content <test content>; returns the exit
     // status and keeps stdout and stderr in `out` and `err`.
     int Run(const std::vector<std::string>& args) {
@@ -56,8 +41,8 @@ protected:
         command +=
             " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
         int status = std::system(command.c_str());
-        out = ReadAll(dir / "stdout");
-        err = ReadAll(dir / "stderr");
+        out = e2e::ReadAll(dir / "stdout");
+        err = e2e::ReadAll(dir / "stderr");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
@@ -68,7 +53,8 @@ protected:
         return nullptr;
     }
 
-    fs::path dir;
+    e2e::TempDir tmp{"sb-runner"};
+    const fs::path& dir = tmp.path();
     std::string out, err;
 };
 
@@ -79,7 +65,7 @@ TEST_F(HeadlessRunnerTest, TwoSecondsDumpTheFinalStateAndTraceTheRun) {
               0)
         << err;
 
-    Json dump = Json::parse(ReadAll(dir / "out.json"));
+    Json dump = Json::parse(e2e::ReadAll(dir / "out.json"));
     EXPECT_EQ(dump["frame"], 120);
     EXPECT_NEAR(dump["time"].get<double>(), 2.0, 1e-6);
     EXPECT_NEAR(dump["realtime"].get<double>(), 2.0, 1e-6);
@@ -114,7 +100,7 @@ TEST_F(HeadlessRunnerTest, TwoSecondsDumpTheFinalStateAndTraceTheRun) {
     }
 
     std::vector<std::string> kinds;
-    std::istringstream trace(ReadAll(dir / "t.jsonl"));
+    std::istringstream trace(e2e::ReadAll(dir / "t.jsonl"));
     for (std::string line; std::getline(trace, line);) {
         Json event = Json::parse(line);
         ASSERT_TRUE(event.contains("t") && event.contains("frame")) << line;
@@ -132,7 +118,7 @@ TEST_F(HeadlessRunnerTest, TwoSecondsDumpTheFinalStateAndTraceTheRun) {
     EXPECT_EQ(kinds.back(), "run-end");
 
     // The --set values were saved with the preferences at the orderly end of the run.
-    EXPECT_THAT(ReadAll(dir / "data" / "prefs.json"), HasSubstr("\"Coins\""));
+    EXPECT_THAT(e2e::ReadAll(dir / "data" / "prefs.json"), HasSubstr("\"Coins\""));
 }
 
 TEST_F(HeadlessRunnerTest, SceneFlagStartsAnotherLevel) {
@@ -140,7 +126,7 @@ TEST_F(HeadlessRunnerTest, SceneFlagStartsAnotherLevel) {
                    Path("data")}),
               0)
         << err;
-    Json dump = Json::parse(ReadAll(dir / "out.json"));
+    Json dump = Json::parse(e2e::ReadAll(dir / "out.json"));
     EXPECT_EQ(dump["frame"], 0);
     EXPECT_EQ(dump["level"], "Other");
     ASSERT_EQ(dump["objects"].size(), 1u);

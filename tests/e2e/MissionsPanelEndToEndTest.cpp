@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/E2eFiles.h"
+
 #include "platform/core/Json.h"
 
 namespace sb {
@@ -28,19 +30,6 @@ constexpr const char* kButtonPixel = "320 114";
 // Game seconds of the two taps: the panel is up 2.3 s after the crash at 3.2 s.
 constexpr double kFirstTap = 8.0;
 constexpr double kSecondTap = 15.0;
-
-std::vector<Json> ReadLines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<Json> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(Json::parse(line));
-    return lines;
-}
-
-Json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-}
 
 // The stored date-time form, local time, `hoursAgo` before now.
 std::string LocalDateHoursAgo(int hoursAgo) {
@@ -65,13 +54,6 @@ struct Outcome {
 
 class MissionsPanelEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sb-missions-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     Outcome Run(const std::string& sets) {
         // Tilting right after the lane's coins steers into the first obstacle (crash at 3.2 s).
         std::ofstream(dir / "taps.txt") << "2.3 tilt 0.5\n"
@@ -86,7 +68,7 @@ protected:
         const int status = std::system(command.c_str());
         Outcome out;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        for (const Json& line : ReadLines(dir / "trace.jsonl")) {
+        for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
             if (line["kind"] == "log" &&
                 line["message"].get<std::string>().starts_with("Run coins banked"))
                 out.bankedAt.push_back(line["t"].get<double>());
@@ -95,7 +77,7 @@ protected:
                 out.reportedAt = line["t"].get<double>();
             }
         }
-        const Json dump = ReadJson(dir / "dump.json");
+        const Json dump = e2e::ReadJson(dir / "dump.json");
         for (const Json& o : dump["objects"]) {
             if (o["path"] == "/PlayerObject")
                 out.coins = o["components"]["PlayerRunController"]["coins"];
@@ -106,11 +88,13 @@ protected:
             if (o["path"] == "/MissionsListObject")
                 out.shownMultiplier = o["components"]["MissionsList"]["shownMultiplier"];
         }
-        out.savedBalance = ReadJson(dir / "data" / "prefs.json")["values"]["CoinBalance"]["int"];
+        out.savedBalance =
+            e2e::ReadJson(dir / "data" / "prefs.json")["values"]["CoinBalance"]["int"];
         return out;
     }
 
-    fs::path dir;
+    e2e::TempDir tmp{"sb-missions-e2e"};
+    const fs::path& dir = tmp.path();
 };
 
 TEST_F(MissionsPanelEndToEnd, AFirstRunLeavesThePanelForTheResultsAtTheFirstTap) {

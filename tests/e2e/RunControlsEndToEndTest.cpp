@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/E2eFiles.h"
+
 #include "platform/core/Json.h"
 
 namespace sb {
@@ -17,25 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class RunControlsEndToEndTest : public ::testing::Test {
 protected:
-    RunControlsEndToEndTest() {
-        std::string pattern = (fs::temp_directory_path() / "sb-controls-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-    }
-    ~RunControlsEndToEndTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // Runs RunScene for `seconds` with `script`; returns the dump's text ("" on failure).
     std::string Play(const std::string& script, const char* seconds, const std::string& name,
                      const std::string& extra = "") {
@@ -48,7 +33,7 @@ protected:
                                     " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
-        return ReadAll(dump);
+        return e2e::ReadAll(dump);
     }
 
     static const Json& Component(const Json& dump, const std::string& path, const char* type) {
@@ -58,7 +43,8 @@ protected:
         throw std::runtime_error("no object " + path);
     }
 
-    fs::path dir;
+    e2e::TempDir tmp{"sb-controls"};
+    const fs::path& dir = tmp.path();
 };
 
 TEST_F(RunControlsEndToEndTest, SwipeUpJumpsAndTheSameScriptGivesTheSameDump) {
@@ -100,7 +86,7 @@ TEST_F(RunControlsEndToEndTest, LeaveWithoutTheMenuLevelKeepsTheRunPaused) {
 TEST_F(RunControlsEndToEndTest, TimedSwipesTakeTheTurnsAndNoSwipesFallAtTheFirst) {
     const std::string seed = "--seed 7 --set SecondChanceCount=0";
     const std::string script =
-        ReadAll(fs::path(SB_TEST_DATA_DIR) / "headless" / "input" / "RunSceneSeed7Turns.txt");
+        e2e::ReadAll(fs::path(SB_TEST_DATA_DIR) / "headless" / "input" / "RunSceneSeed7Turns.txt");
     ASSERT_FALSE(script.empty());
     const std::string played = Play(script, "100", "turns", seed);
     ASSERT_FALSE(played.empty());

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/E2eFiles.h"
+
 #include "platform/core/Json.h"
 
 namespace sb {
@@ -19,23 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<Json> ReadLines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<Json> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(Json::parse(line));
-    return lines;
-}
-
-Json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-}
-
 TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
-    std::string pattern = (fs::temp_directory_path() / "sb-results-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const e2e::TempDir tmp("sb-results-e2e");
+    const fs::path& dir = tmp.path();
     const std::string command =
         std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
         "' --scene RunScene --seconds 50 --data-dir '" + (dir / "data").string() + "' --dump '" +
@@ -49,7 +37,7 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
 
     int64_t reported = -1;
     int banners = 0;
-    for (const Json& line : ReadLines(dir / "trace.jsonl")) {
+    for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
         if (line["kind"] != "service") continue;
         if (line["call"] == "ReportScore") {
             EXPECT_EQ(reported, -1) << "a second report";
@@ -64,7 +52,7 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     EXPECT_GT(reported, 0);
     EXPECT_EQ(banners, 1);
 
-    const Json dump = ReadJson(dir / "dump.json");
+    const Json dump = e2e::ReadJson(dir / "dump.json");
     int coins = -1;
     bool presented = false;
     for (const Json& o : dump["objects"]) {
@@ -76,7 +64,7 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     ASSERT_GT(coins, 0);
 
     // The saved file, not only the final state: records, the banked coins and the multiplier.
-    const Json saved = ReadJson(dir / "data" / "prefs.json")["values"];
+    const Json saved = e2e::ReadJson(dir / "data" / "prefs.json")["values"];
     EXPECT_EQ(saved["CoinBalance"]["int"], 100 + coins);
     EXPECT_EQ(saved["BestScore"]["int"], reported);
     EXPECT_EQ(saved["BestCoins"]["int"], coins);
@@ -84,7 +72,6 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     EXPECT_EQ(saved["RunsPlayed"]["int"], 1);
     // 10 plus one per achievement earned: the four stored beforehand.
     EXPECT_EQ(saved["LastScoreMultiplier"]["int"], 14);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/E2eFiles.h"
+
 #include "platform/core/Json.h"
 
 namespace sb {
@@ -20,16 +22,6 @@ namespace fs = std::filesystem;
 
 class StreakRunTest : public ::testing::Test {
 protected:
-    StreakRunTest() {
-        std::string pattern = (fs::temp_directory_path() / "sb-streak-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-    }
-    ~StreakRunTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // The dump after `seconds` of RunScene, in a fresh data directory.
     Json RunFor(const std::string& seconds) {
         const fs::path dump = dir / ("dump-" + seconds + ".json");
@@ -54,7 +46,8 @@ protected:
         return none;
     }
 
-    fs::path dir;
+    e2e::TempDir tmp{"sb-streak"};
+    const fs::path& dir = tmp.path();
 };
 
 TEST_F(StreakRunTest, ATrailOfPickupsFillsTheMeterAndRaisesAStage) {
