@@ -115,12 +115,12 @@ TEST(DesktopInputViewport, ClicksMapThroughTheFittedView) {
         float viewX, viewY;             // game-view pixel, origin bottom left
     };
     const Case cases[] = {
-        {640, 960, 320, 479, 320.0f, 480.0f},          // fills the window
-        {1000, 600, 500, 299, 320.0f, 480.0f},  // pillarbox: 400 wide from x 300
-        {1000, 600, 300, 599, 0.0f, 0.0f},             // the view's bottom-left pixel
-        {1000, 600, 100, 300, -320.0f, 478.4f},        // in the left bar: outside
-        {400, 900, 200, 449, 320.0f, 480.0f},          // letterbox: 600 high from y 150
-        {400, 900, 200, 100, 320.0f, 1038.4f},         // in the top bar: above the view
+        {640, 960, 320, 479, 320.0f, 480.0f},    // fills the window
+        {1000, 600, 500, 299, 320.0f, 480.0f},   // pillarbox: 400 wide from x 300
+        {1000, 600, 300, 599, 0.0f, 0.0f},       // the view's bottom-left pixel
+        {1000, 600, 100, 300, -320.0f, 478.4f},  // in the left bar: outside
+        {400, 900, 200, 449, 320.0f, 480.0f},    // letterbox: 600 high from y 150
+        {400, 900, 200, 100, 320.0f, 1038.4f},   // in the top bar: above the view
     };
     for (const Case& c : cases) {
         Log log;

@@ -139,7 +139,8 @@ protected:
     }
 
     // Every enabled renderer that `camera` draws (of its layers in `layers`) and that shows at
-    // least in part lies wholly in its view; texts with no text are skipped. Returns how many
+    // least in part lies wholly in its view; texts with no text and backdrops that cover the
+    // whole view are skipped. Returns how many
     // were checked.
     int ExpectWhollyInView(const Camera& camera, uint32_t layers = ~0u) {
         EXPECT_TRUE(camera.enabled()) << camera.gameObject().path();
@@ -156,6 +157,7 @@ protected:
             bool ok = false;
             const Rect r = Projected(camera, b.min, b.max, ok);
             if (!ok || !Overlaps(r, view)) continue;  // not in this camera's picture
+            if (Inside(view, r)) continue;            // a backdrop behind the whole view
             ++checked;
             EXPECT_TRUE(Inside(r, view))
                 << object.path() << " seen by " << camera.gameObject().path() << " at (" << r.x
@@ -166,6 +168,26 @@ protected:
     }
 
     static Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+    // The objects whose renderers `camera` would draw in its view (their centres in front of it
+    // and on screen) that are under `owner` (`under`) or not (`!under`).
+    std::vector<std::string> SeenBy(const Camera& camera, const Transform& owner, bool under) {
+        std::vector<std::string> out;
+        const Rect view = camera.pixelRect();
+        for (Renderer* renderer : engine->scene().FindObjectsOfType<Renderer>()) {
+            const GameObject& object = renderer->gameObject();
+            if (!renderer->enabled() || !object.activeInHierarchy()) continue;
+            if (!camera.DrawsLayer(object.layer)) continue;
+            const Vector3 p = camera.WorldToScreenPoint(renderer->bounds().center());
+            if (p.z < camera.nearClipPlane() || p.z > camera.farClipPlane()) continue;
+            if (!view.Contains({p.x, p.y})) continue;
+            const Transform* t = &object.transform();
+            while (t && t != &owner)
+                t = t->parent();
+            if ((t != nullptr) == under) out.push_back(object.path());
+        }
+        return out;
+    }
 
     std::unique_ptr<Engine> engine;
     DesktopInput mapper;
@@ -200,6 +222,11 @@ TEST_P(RunScreensFitTest, TheHudAndThePauseScreenFitAndTheirButtonsPress) {
     ASSERT_NE(screen, nullptr);
     const Camera& pauseCamera = CameraOf(ids::PauseCameraObject);
     EXPECT_GE(ExpectWhollyInView(pauseCamera), 5);
+    const std::vector<std::string> none;
+    EXPECT_EQ(SeenBy(pauseCamera, pauseCamera.transform(), false), none)
+        << "the pause camera shows only the pause screen";
+    EXPECT_EQ(SeenBy(hud, screen->transform(), true), none)
+        << "the HUD camera shows no part of the pause screen";
     for (const char* part :
          {"PauseTitle", "ResumeButton", "ResumeLabel", "LeaveButton", "LeaveLabel"}) {
         EXPECT_TRUE(Inside(DrawnRect(pauseCamera, screen->transform().Find(part)), view)) << part;

@@ -13,6 +13,7 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/input/GameView.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 
 namespace sb {
 
@@ -78,6 +79,21 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
     return open;
 }
 
+void DesktopBackend::QueueScripted(const InputEvent& event, Input& input) {
+    // The window has a mouse, so touches do not stand in for it: a scripted finger 0 is also the
+    // left button, queued in the order DesktopInput gives the window's own mouse.
+    using Kind = InputEvent::Kind;
+    const bool finger0 =
+        event.fingerId == 0 && (event.kind == Kind::TouchDown || event.kind == Kind::TouchMove ||
+                                event.kind == Kind::TouchUp);
+    if (finger0) {
+        input.QueueEvent(InputEvent::MouseMove(event.x, event.y));
+        if (event.kind == Kind::TouchDown) input.QueueEvent(InputEvent::MouseButtonDown(0));
+        if (event.kind == Kind::TouchUp) input.QueueEvent(InputEvent::MouseButtonUp(0));
+    }
+    input.QueueEvent(event);
+}
+
 void DesktopBackend::FeedScript(Input& input) {
     const auto& entries = options_.script.entries();
     // An entry's frame is fixed in the first frame that starts once its time is reached; it is
@@ -89,7 +105,7 @@ void DesktopBackend::FeedScript(Input& input) {
         if (frame == kQueued) continue;
         if (frame < 0 && entries[i].time <= elapsed_ + 1e-9) frame = framesPumped_;
         if (frame >= 0 && frame + entries[i].frameOffset <= framesPumped_) {
-            input.QueueEvent(entries[i].event);
+            QueueScripted(entries[i].event, input);
             frame = kQueued;
         }
     }

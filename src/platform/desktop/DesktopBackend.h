@@ -26,6 +26,7 @@
 namespace sb {
 
 class Input;
+struct InputEvent;
 
 class DesktopBackend : public Backend {
 public:
@@ -46,6 +47,7 @@ private:
     void FollowDrawableSize();
     // Queues the script's events that are due in the coming frame.
     void FeedScript(Input& input);
+    static void QueueScripted(const InputEvent& event, Input& input);
     void Shutdown();
 
     DesktopOptions options_;

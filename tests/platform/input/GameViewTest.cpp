@@ -12,14 +12,14 @@ TEST(GameView, FitsCentredWithBarsAndKeepsTwoToThree) {
         Rect view;
     };
     const Case cases[] = {
-        {640, 960, {0, 0, 640, 960}},          // the default window: no bars
-        {1280, 1920, {0, 0, 1280, 1920}},      // high density: no bars
-        {1000, 600, {300, 0, 400, 600}},       // wide: bars left and right
-        {400, 900, {0, 150, 400, 600}},        // tall: bars above and below
-        {1920, 1080, {600, 0, 720, 1080}},     // full screen on a wide display
-        {641, 960, {0, 0, 640, 960}},          // one odd column: the bar is rounded down
-        {1, 1, {0, 0, 1, 1}},                  // never below one pixel
-        {0, 600, {}},                          // no area: no view
+        {640, 960, {0, 0, 640, 960}},       // the default window: no bars
+        {1280, 1920, {0, 0, 1280, 1920}},   // high density: no bars
+        {1000, 600, {300, 0, 400, 600}},    // wide: bars left and right
+        {400, 900, {0, 150, 400, 600}},     // tall: bars above and below
+        {1920, 1080, {600, 0, 720, 1080}},  // full screen on a wide display
+        {641, 960, {0, 0, 640, 960}},       // one odd column: the bar is rounded down
+        {1, 1, {0, 0, 1, 1}},               // never below one pixel
+        {0, 600, {}},                       // no area: no view
         {800, -1, {}},
     };
     for (const Case& c : cases) {
