@@ -36,20 +36,26 @@ bool DesktopBackend::Open(Engine& engine) {
     engine_ = &engine;
     Input& input = engine.input();
     input.SetMousePresent(true);
-    input.SetDpi(window_.Dpi());
     input.SetScreenSize(GameView::kWidth, GameView::kHeight);
-    FollowDrawableSize();
+    FollowDrawableSize(input);
     if (audio_.Open(engine.audio(), log)) {
         engine.SetAudioDeviceDriven(true);
     }
     return true;
 }
 
-void DesktopBackend::FollowDrawableSize() {
+void DesktopBackend::FollowDrawableSize(Input& input) {
     int ww = 0, wh = 0;
     window_.DrawableSize(drawableWidth_, drawableHeight_);
     window_.WindowSize(ww, wh);
     input_.SetViewport(ww, wh, drawableWidth_, drawableHeight_);
+    // Swipe thresholds are in inches of view pixels: an inch of the display is as many view
+    // pixels as the fitted view gives it, so a drag of one inch stays one inch at any size.
+    const float viewPoints = drawableWidth_ > 0 ? input_.view().width * static_cast<float>(ww) /
+                                                      static_cast<float>(drawableWidth_)
+                                                : 0.0f;
+    const float dpi = window_.Dpi();
+    input.SetDpi(viewPoints > 0.0f ? dpi * static_cast<float>(GameView::kWidth) / viewPoints : dpi);
 }
 
 bool DesktopBackend::PumpEvents(Engine& engine) {
@@ -63,7 +69,7 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowDrawableSize();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowDrawableSize(input);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_.ToggleFullscreen();

@@ -44,7 +44,8 @@ public:
     bool screenshotOk() const { return screenshotOk_; }
 
 private:
-    void FollowDrawableSize();
+    // Takes the window's sizes into the mouse mapping and the input's dpi (in view pixels).
+    void FollowDrawableSize(Input& input);
     // Queues the script's events that are due in the coming frame.
     void FeedScript(Input& input);
     static void QueueScripted(const InputEvent& event, Input& input);
