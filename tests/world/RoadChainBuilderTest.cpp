@@ -517,5 +517,24 @@ TEST_F(RoadEventTest, BothJunctionBranchesContinueTheStretch) {
                                         "stretch-a/StretchAStraight"}));
 }
 
+// The stretch picture level: the first build of its endless road opens stretch A, whose pieces
+// follow while the player drives on over the gate.
+TEST(RoadStretchSceneTest, OpensStretchAAheadOfThePlayer) {
+    std::unique_ptr<Engine> engine = test::MakeEngine(SB_CONTENT_DIR);
+    std::vector<std::string> events;
+    engine->trace().SetListener([&](const Json& line) {
+        if (line["kind"] == "road-event") events.push_back(line["case"].get<std::string>());
+    });
+    engine->scene().LoadLevel("RoadStretchScene");
+    test::StepFrames(*engine, 4 * 60);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], "stretch-a-open");
+    for (size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i], "stretch-a") << i;
+    const Vector3 player = engine->scene().Find("PlayerObject")->transform().position();
+    EXPECT_GT(player.x, 100.0f);
+    EXPECT_GT(engine->scene().Find("PlayerChildName")->transform().position().y, -7.0f);
+}
+
 }  // namespace
 }  // namespace sb
