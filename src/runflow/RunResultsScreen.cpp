@@ -24,14 +24,14 @@
 #include "platform/services/Leaderboard.h"
 #include "platform/services/Services.h"
 #include "progression/AchievementItem.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionsList.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
-#include "progression/VehicleTable.h"
 #include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
+#include "shared/VehicleTable.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
 
@@ -85,9 +85,7 @@ void EnableCamera(Camera* camera, bool on) {
 // --- helpers --------------------------------------------------------------------------------
 
 RunResultsScreen* RunResultsScreen::Find(Scene& scene) {
-    for (RunResultsScreen* screen : scene.FindObjectsOfType<RunResultsScreen>())
-        if (screen->gameObject().name == ids::ResultsScreenObject) return screen;
-    return nullptr;
+    return dynamic_cast<RunResultsScreen*>(RunEndScreen::Find(scene));
 }
 
 std::string RunResultsScreen::GroupDigits(int64_t value) {

@@ -3,9 +3,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
-#include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
+#include "world/RunPlayer.h"
 
 namespace sb {
 
@@ -18,8 +18,8 @@ void RoadChainBuilder::InitRoadChainBuilder() {
         director = directorObject->GetComponent<RunDirector>();
     }
     if (playerObject) {
-        if (auto* run = playerObject->GetComponent<PlayerRunController>())
-            sampledSpeed = run->speed;
+        if (auto* run = playerObject->GetComponent<RunPlayer>())
+            sampledSpeed = run->ReadCounters().speed;
     }
     InvokeRepeating(ids::Tick, 0.0f, kTickInterval);
 }

@@ -12,13 +12,13 @@
 #include "platform/services/BannerAds.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
-#include "run/PlayerRunController.h"
-#include "runflow/TutorialHints.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 #include "world/MusicSequencer.h"
+#include "world/RunPlayer.h"
 #include "world/SoundBoard.h"
+#include "world/TutorialHints.h"
 
 namespace sb {
 
@@ -107,7 +107,7 @@ Routine RunDirector::DirectorStartRoutine() {
     services().bannerAds().DestroyBanner();
     time().setTargetFrameRate(kTargetFrameRate);
     if (GameObject* object = scene().Find(ids::PlayerObject)) {
-        player = object->GetComponent<PlayerRunController>();
+        player = object->GetComponent<RunPlayer>();
     }
 
     // Levels outside the shop's 0..5 are pulled to the nearer end.

@@ -19,8 +19,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/ShaderLibrary.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "progression/MissionPanelState.h"
 #include "progression/MissionWindow.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

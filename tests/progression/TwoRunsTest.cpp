@@ -16,12 +16,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionManager.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

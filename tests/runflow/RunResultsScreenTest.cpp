@@ -26,12 +26,12 @@
 #include "platform/services/Leaderboard.h"
 #include "platform/services/Services.h"
 #include "progression/AchievementItem.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
 #include "runflow/RunResultsScreen.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/RunDirector.h"
 
 namespace sb {
