@@ -1,5 +1,6 @@
 #include "world/RoadChainBuilder.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
@@ -78,6 +79,12 @@ void RoadChainBuilder::PlaceTurnSpawnPoint(bool right) {
 // --- the piece choice ----------------------------------------------------------------------------
 
 void RoadChainBuilder::BuildNextPiece() {
+    // Callable by name: every choice below reads the director.
+    if (!director) {
+        log().Error("{}: BuildNextPiece needs the RunDirector of {}; nothing built",
+                    gameObject().path(), ids::DirectorObject);
+        return;
+    }
     RunDirector& d = *director;
     bool standardEnd = true;  // steps: standard spawn point, piece, mirroring
     if (d.stretchAStartDue) {

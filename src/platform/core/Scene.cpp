@@ -186,9 +186,18 @@ void Scene::AddToLists(Component& c) {
 
 // --- frame steps ------------------------------------------------------------------------------
 
+namespace {
+// Chained passes per frame: starts queued by starts, removals requested by removals. A longer
+// chain is an error in the log naming the component or object left over, which then starts (or
+// goes) in the next frame.
+constexpr int kMaxStartPasses = 16;
+constexpr int kMaxRemovalPasses = 8;
+}  // namespace
+
 void Scene::RunPendingStarts() {
-    // Starts queued while starting (objects made in a start) run in the same pass.
-    for (int pass = 0; pass < 16 && !starts_.empty(); ++pass) {
+    // Starts queued while starting (objects made in a start) run in the same pass, up to
+    // kMaxStartPasses chained passes; what is left starts in the next frame's pass.
+    for (int pass = 0; pass < kMaxStartPasses && !starts_.empty(); ++pass) {
         std::vector<ListEntry> batch;
         batch.swap(starts_);
         std::stable_sort(batch.begin(), batch.end(), [](const ListEntry& a, const ListEntry& b) {
@@ -203,6 +212,15 @@ void Scene::RunPendingStarts() {
             c.started_ = true;
             c.type().SendStart(c);
         }
+    }
+    for (const ListEntry& e : starts_) {
+        const Component& c = *e.component;
+        if (c.removed_ || c.started_ || !c.enabledNotified_) continue;
+        engine_.log().Error(
+            "{} on {}: starts chained past {} passes in one frame; {} start(s) wait for the next "
+            "frame",
+            c.type().name(), c.gameObject().path(), kMaxStartPasses, starts_.size());
+        break;
     }
 }
 
@@ -239,7 +257,10 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Scene::ProcessRemovals() {
-    for (int pass = 0; pass < 8 && (!removals_.empty() || !componentRemovals_.empty()); ++pass) {
+    // Removals requested while removing (OnDisable, OnDestroy) run in the same step, up to
+    // kMaxRemovalPasses chained passes; what is left is removed in the next frame's step.
+    for (int pass = 0;
+         pass < kMaxRemovalPasses && (!removals_.empty() || !componentRemovals_.empty()); ++pass) {
         std::vector<Handle<Component>> comps;
         comps.swap(componentRemovals_);
         for (auto& h : comps) {
@@ -250,6 +271,16 @@ void Scene::ProcessRemovals() {
         for (auto& h : objs) {
             if (GameObject* o = h.get()) RemoveObjectNow(*o);
         }
+    }
+    if (Component* c = componentRemovals_.empty() ? nullptr : componentRemovals_.front().get()) {
+        engine_.log().Error(
+            "{} on {}: removals chained past {} passes in one frame; removed in the "
+            "next frame",
+            c->type().name(), c->gameObject().path(), kMaxRemovalPasses);
+    } else if (GameObject* o = removals_.empty() ? nullptr : removals_.front().get()) {
+        engine_.log().Error(
+            "{}: removals chained past {} passes in one frame; it stays until the next frame",
+            o->path(), kMaxRemovalPasses);
     }
     FreeRemoved();
 }
