@@ -213,14 +213,20 @@ void Scene::RunPendingStarts() {
             c.type().SendStart(c);
         }
     }
+    // The log names the first component left over (an object's transform only names it when
+    // nothing else of it waits).
+    const Component* left = nullptr;
     for (const ListEntry& e : starts_) {
         const Component& c = *e.component;
         if (c.removed_ || c.started_ || !c.enabledNotified_) continue;
+        if (!left || dynamic_cast<const Transform*>(left)) left = &c;
+        if (!dynamic_cast<const Transform*>(left)) break;
+    }
+    if (const Component* c = left) {
         engine_.log().Error(
             "{} on {}: starts chained past {} passes in one frame; {} start(s) wait for the next "
             "frame",
-            c.type().name(), c.gameObject().path(), kMaxStartPasses, starts_.size());
-        break;
+            c->type().name(), c->gameObject().path(), kMaxStartPasses, starts_.size());
     }
 }
 
