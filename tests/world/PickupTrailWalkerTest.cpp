@@ -362,6 +362,10 @@ TEST_F(TrailRig, RelayMarkerServesOneWalkerAtATime) {
         second.gameObject().AddComponent<BoxCollider>()->setIsTrigger(true);
         director->pendingPickups = 0;
 
+        // A collider tagged as a walker that carries none is passed by.
+        marker.RelayContact(*Box("Stray", std::string(ids::WalkerTag), {0, 50, 0}, {1, 1, 1})
+                                 .GetComponent<Collider>());
+        EXPECT_EQ(marker.currentWalker.get(), nullptr);
         marker.RelayContact(*first.gameObject().GetComponent<Collider>());
         EXPECT_EQ(first.laid, 1);
         test::StepFrames(*engine, static_cast<int>(delay * 60.0f + 0.5f));
