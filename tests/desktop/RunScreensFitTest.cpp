@@ -27,10 +27,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/TextMesh.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
 #include "run/PlayerRunController.h"
 #include "run/SecondChancePrompt.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {
