@@ -114,8 +114,18 @@ void RoadBot::Look(Engine& engine, std::vector<Sighting>& out) const {
         if (!object.activeInHierarchy()) return;
         const TagMove* tagMove = MoveForTag(object.tag);
         if (!tagMove) return;
-        // The box of the collider (or a unit box at the object) in the run's frame.
         const Transform& t = object.transform();
+        // A turn or junction counts only on a piece laid along the way the vehicle drives: where
+        // the endless road crosses a piece laid earlier and not yet removed, that piece lies
+        // across the road (or against it), and its volume must not take the turn.
+        if (tagMove->move == Move::LeftTurn || tagMove->move == Move::RightTurn ||
+            tagMove->junction) {
+            const Transform& piece = t.parent() ? *t.parent() : t;
+            const Vector3 pieceAhead = piece.TransformDirection(Vector3(1.0f, 0.0f, 0.0f));
+            const Vector3 runAhead = frame.TransformDirection(Vector3(1.0f, 0.0f, 0.0f));
+            if (Vector3::Dot(pieceAhead, runAhead) < kAlongRoad) return;
+        }
+        // The box of the collider (or a unit box at the object) in the run's frame.
         Vector3 centre, half(0.5f, 0.5f, 0.5f);
         if (const auto* box = object.GetComponent<BoxCollider>()) {
             centre = box->center();

@@ -14,6 +14,8 @@
 //                  dash breakable), taking off so that the top of the jump is over it;
 //   down           to duck under a low overhead or a duck gate, unless a duck already lasts past
 //   it.
+// Turn and junction volumes count only on pieces laid along the run's heading: where the endless
+// road crosses a piece laid earlier that is still there, that piece's turn is not the road's.
 // The nearest obstacle or volume whose moment has come wins; each is answered once. Nothing is
 // done while the run is crashed, and the jump or duck waits while the vehicle is early in the
 // air (the run drops such commands; later in the air it keeps them for the landing).
@@ -70,6 +72,8 @@ public:
     static constexpr float kHalfLength = 1.1f;
     static constexpr float kHalfWidth = 0.7f;
     static constexpr float kSideMargin = 0.2f;
+    // A turn piece counts when its road axis is within about 45 degrees of the run's (cosine).
+    static constexpr float kAlongRoad = 0.7f;
 
     void BeforeFrame(Engine& engine) override;
 

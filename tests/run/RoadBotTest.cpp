@@ -194,6 +194,20 @@ TEST_F(RoadBotTest, TurnsAtTurnPiecesWithoutDashing) {
     }
 }
 
+// Where the road crosses a turn or junction piece laid earlier (across the road or against it),
+// the bot does not swipe for it.
+TEST_F(RoadBotTest, IgnoresTurnPiecesLyingAcrossTheRoad) {
+    for (const char* piece : {"RoadLeftTurn", "RoadRightTurn", "RoadJunction"}) {
+        for (float yaw : {90.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE(testing::Message() << piece << " at yaw " << yaw);
+            Drive(30.0f);
+            Place(piece, Vector3(PlayerX() + 40.0f, 0.0f, 0.0f), yaw);
+            Play(2.0f);
+            EXPECT_EQ(bot.swipes(), 0);
+        }
+    }
+}
+
 TEST_F(RoadBotTest, StaysStillWhileCrashed) {
     Place("ObstacleA", Vector3(PlayerX() + 10.0f, -2.5f, 0.0f));
     run->crashed = true;
