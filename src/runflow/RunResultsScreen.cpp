@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "frontend/SceneController.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Content.h"
@@ -32,6 +33,7 @@
 #include "progression/ScoreAndAchievements.h"
 #include "progression/VehicleTable.h"
 #include "run/PlayerRunController.h"
+#include "runflow/RunFlowController.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
 
@@ -129,7 +131,31 @@ RunRecorder* RunResultsScreen::FindRecorder() {
     return runRecorder.get();
 }
 
+SceneController* RunResultsScreen::HostController() const {
+    SceneController* controller =
+        sceneControllerHost ? sceneControllerHost->gameObject().GetComponent<SceneController>()
+                            : nullptr;
+    if (!controller && sceneControllerHost)
+        log().Warning("{}: sceneControllerHost carries no SceneController", gameObject().name);
+    return controller;
+}
+
+void RunResultsScreen::ShowResultsCamera(bool hideShown) {
+    Camera* camera = resultsCamera.get();
+    if (RunFlowController* flow = flowController.get()) {
+        if (Transform* shown = flow->activeCamera.get(); shown && hideShown)
+            EnableCamera(shown->gameObject().GetComponent<Camera>(), false);
+        flow->activeCamera = camera ? &camera->transform() : nullptr;
+    }
+    EnableCamera(camera, true);
+}
+
 void RunResultsScreen::FindRunReferences() {
+    if (!flowController) {
+        GameObject* root = scene().Find(ids::ControlRootObject);
+        Transform* child = root ? root->transform().Find(ids::FlowControllerChild) : nullptr;
+        flowController = child ? child->gameObject().GetComponent<RunFlowController>() : nullptr;
+    }
     if (!scoreTracker) {
         GameObject* object = scene().Find(ids::ScoreTrackerObject);
         scoreTracker = object ? object->GetComponent<ScoreAndAchievements>() : nullptr;
@@ -216,6 +242,8 @@ Routine RunResultsScreen::ShowRunResultsRoutine() {
             EnableCamera(runEndCamera.get(), false);
             Transform* overlay = panel.transform().Find(ids::OverlayCameraObject);
             EnableCamera(overlay ? overlay->gameObject().GetComponent<Camera>() : nullptr, true);
+            if (SceneController* controller = HostController())
+                controller->mode = SceneController::kButtonScreen;
             co_return;
         }
     }
@@ -226,7 +254,7 @@ Routine RunResultsScreen::ShowRunResultsRoutine() {
 Routine RunResultsScreen::ReturnToResultsRoutine() {
     if (!runRecorder) FindRecorder();
     FindRunReferences();
-    EnableCamera(resultsCamera.get(), true);
+    ShowResultsCamera(true);
     if (GameObject* overlay = scene().Find(ids::OverlayCameraObject))
         EnableCamera(overlay->GetComponent<Camera>(), false);
     co_await PresentResultsRoutine();
@@ -301,11 +329,16 @@ void RunResultsScreen::BuildResultsScreen() {
     const ScoreAndAchievements* tracker = scoreTracker.get();
     SetText(multiplierText.get(), std::string(ids::CountPrefix) +
                                       std::to_string(tracker ? tracker->multiplierAfterRun : 0));
+    // The screen's buttons are picked through the results camera.
+    if (SceneController* controller = HostController()) {
+        controller->mode = SceneController::kButtonScreen;
+        controller->touchCamera = camera ? &camera->transform() : nullptr;
+    }
     presentationStart = time().time();
     BuildVehiclePreview();
     presentationState = kPresenting;
     EnableCamera(runEndCamera.get(), false);
-    EnableCamera(camera, true);
+    ShowResultsCamera(false);
 }
 
 void RunResultsScreen::TakePanelChildren() {
@@ -576,6 +609,7 @@ SB_REGISTER_COMPONENT(RunResultsScreen) {
     t.Field("scoreTracker", &R::scoreTracker);
     t.Field("player", &R::player);
     t.Field("screenRoot", &R::screenRoot);
+    t.Field("flowController", &R::flowController);
     t.Field("previewAnchor", &R::previewAnchor);
     t.Field("previewShader", &R::previewShader);
     t.Field("fadeInObject", &R::fadeInObject);
@@ -605,6 +639,7 @@ SB_REGISTER_COMPONENT(RunResultsScreen) {
     t.Field("rowDescriptionC", &R::rowDescriptionC);
     t.Field("runRecorder", &R::runRecorder);
     t.Field("multiplierStepPrefab", &R::multiplierStepPrefab);
+    t.Field("sceneControllerHost", &R::sceneControllerHost);
     t.Field("coinIcon", &R::coinIcon);
     t.Field("presentationState", &R::presentationState);
     t.Field("presentationStart", &R::presentationStart);
