@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "frontend/ActionButton.h"
+#include "frontend/MenuSounds.h"
 #include "frontend/SceneDataHolder.h"
 #include "frontend/ScreenFader.h"
+#include "frontend/SoundTrigger.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
@@ -682,7 +684,7 @@ void SceneController::RunAction(int actionId, ActionButton& button) {
             break;
         case kActionClosePanelWithCue:
             CloseLinkPanel();
-            StartCoroutine(DelayedCue());
+            StartDelayedCue();
             break;
         case kActionMainMenu:
             RequestLoad(ids::MainMenuScene);
@@ -1035,15 +1037,16 @@ void SceneController::RefreshShopView() {
     activeShopPanel = shopPanel3;
 }
 
-// --- the menus' sound cues
-// ------------------------------------------------------------------------ The menu sounds
-// (MenuSounds on MainCameraObject) and the delayed cue of SoundTriggerObject come with the menu
-// screens; until then these play nothing.
+// --- the menus' sound cues -----------------------------------------------------------------------
 
-void SceneController::PlayCarouselTouch() {}
+void SceneController::PlayCarouselTouch() {
+    if (MenuSounds* sounds = ComponentOf<MenuSounds>(scene(), ids::MainCameraObject))
+        sounds->PlayCarouselTouch();
+}
 
-Routine SceneController::DelayedCue() {
-    co_return;
+void SceneController::StartDelayedCue() {
+    if (SoundTrigger* trigger = ComponentOf<SoundTrigger>(scene(), ids::SoundTriggerObject))
+        StartCoroutine(trigger->StartDelayedCue());
 }
 
 // --- lookups

@@ -246,14 +246,14 @@ private:
     void ShopBuySelectedItem();
     void StartShopPanel3View();
 
-    // Sound cues of the menus that come with the menu screens.
+    // The menus' cues: the carousel touch of MainCameraObject's MenuSounds, and the delayed cue
+    // of SoundTriggerObject's SoundTrigger started on this component; skipped when missing.
     void PlayCarouselTouch();
-    Routine DelayedCue();
+    void StartDelayedCue();
 
     void WarnOnce(bool& warned, const char* what) const;
 
     mutable bool warnedPlayer_ = false;
-    mutable bool warnedFlow_ = false;
 };
 
 }  // namespace sb

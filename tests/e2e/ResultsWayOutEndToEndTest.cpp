@@ -105,7 +105,9 @@ TEST_F(ResultsWayOutEndToEnd, TheResultsButtonsLeadOn) {
             ASSERT_GE(p.banners.size(), 2u);
             EXPECT_EQ(p.banners.back()["position"], 1);
         }
-        if (c.button == kShop) EXPECT_EQ(p.dump["prefs"]["LeftRunSceneFlag"], 1);
+        if (c.button == kShop) {
+            EXPECT_EQ(p.dump["prefs"]["LeftRunSceneFlag"], 1);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
 #include "platform/services/BannerAds.h"
 #include "platform/services/Services.h"
 #include "progression/Identifiers.h"
@@ -58,8 +59,8 @@ TEST(LoadingScreenTest, RunLoadingPictureByVisitsAndDraw) {
         engine->prefs().SetInt(keys::RunLoadingVisits.name, c.visits);
         test::AddSceneText(*engine, LoaderScene("LoadingScreenB", 0.5f, true));
         auto* screen = engine->scene().Find("LoaderCamera")->GetComponent<LoadingScreenB>();
-        screen->backgroundTextureA = std::make_shared<Texture>();
-        screen->backgroundTextureB = std::make_shared<Texture>();
+        screen->backgroundTextureA = std::make_shared<Texture>("A", 1, 1);
+        screen->backgroundTextureB = std::make_shared<Texture>("B", 1, 1);
         engine->Step(test::kFrame);
         const auto& shown =
             engine->scene().Find("Overlay")->GetComponent<ScreenTexture>()->texture();

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
@@ -35,8 +36,10 @@ namespace {
 constexpr const char* kScene = R"({"objects": [
   {"name": "MainCameraObject", "components": [{"type": "Camera"}]},
   {"name": "MenuCameraObject", "components": [{"type": "Camera"}]},
-  {"name": "SwitchCameraObject", "components": [{"type": "Camera", "enabled": false}]},
-  {"name": "ScreenBCameraObject", "components": [{"type": "Camera", "enabled": false}]},
+  {"name": "SwitchCameraObject", "position": [0, 100, 0],
+   "components": [{"type": "Camera", "enabled": false}]},
+  {"name": "ScreenBCameraObject", "position": [0, 200, 0],
+   "components": [{"type": "Camera", "enabled": false}]},
   {"name": "PickCamera", "components": [{"type": "Camera", "enabled": false}]},
   {"name": "ControlRootObject", "children": [{"name": "FlowControllerChild",
     "components": [{"type": "RunFlowController", "enabled": false}]}]},
@@ -192,14 +195,14 @@ TEST(SceneControllerActionsTest, LockedRowsAndThePromptPanel) {
         // Accepting during a background load: the lock clears, the load latch stays, so a loading
         // tap after it loads nothing more.
         ActionRig rig;
-        rig.Tap(22);
+        rig.controller->loadStarted = true;
         rig.controller->actionsLocked = true;
         rig.Tap(55);
         EXPECT_EQ(rig.Pref(keys::LinkPromptAccepted), 1);
         EXPECT_FALSE(rig.controller->actionsLocked);
         rig.Tap(1);
         rig.Step(4);
-        EXPECT_EQ(rig.levels, std::vector<std::string>{"SceneForAction22"});
+        EXPECT_TRUE(rig.levels.empty());
     }
 }
 
