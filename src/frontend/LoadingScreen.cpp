@@ -12,7 +12,7 @@
 #include "platform/render/ScreenText.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/TextMesh.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

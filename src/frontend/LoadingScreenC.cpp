@@ -1,7 +1,7 @@
 #include "frontend/LoadingScreenC.h"
 
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

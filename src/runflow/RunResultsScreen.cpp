@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "frontend/SceneController.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Content.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TextFormat.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,15 +25,16 @@
 #include "platform/services/Leaderboard.h"
 #include "platform/services/Services.h"
 #include "progression/AchievementItem.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionsList.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
-#include "progression/VehicleTable.h"
 #include "run/PlayerRunController.h"
 #include "runflow/RunFlowController.h"
+#include "runflow/ScreenControls.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
+#include "shared/VehicleTable.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
 
@@ -87,23 +88,11 @@ void EnableCamera(Camera* camera, bool on) {
 // --- helpers --------------------------------------------------------------------------------
 
 RunResultsScreen* RunResultsScreen::Find(Scene& scene) {
-    for (RunResultsScreen* screen : scene.FindObjectsOfType<RunResultsScreen>())
-        if (screen->gameObject().name == ids::ResultsScreenObject) return screen;
-    return nullptr;
+    return dynamic_cast<RunResultsScreen*>(RunEndScreen::Find(scene));
 }
 
 std::string RunResultsScreen::GroupDigits(int64_t value) {
-    // The magnitude as unsigned, so the most negative value has one too.
-    const uint64_t magnitude =
-        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    const std::string digits = std::to_string(magnitude);
-    std::string out = value < 0 ? "-" : "";
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ids::TextSeparator;
-        out += digits[i];
-    }
-    return out;
+    return TextFormat::GroupDigits(value, ids::TextSeparator);
 }
 
 int64_t RunResultsScreen::FloorToInt64(double value) {
@@ -131,12 +120,12 @@ RunRecorder* RunResultsScreen::FindRecorder() {
     return runRecorder.get();
 }
 
-SceneController* RunResultsScreen::HostController() const {
-    SceneController* controller =
-        sceneControllerHost ? sceneControllerHost->gameObject().GetComponent<SceneController>()
+ScreenControls* RunResultsScreen::HostController() const {
+    ScreenControls* controller =
+        sceneControllerHost ? sceneControllerHost->gameObject().GetComponent<ScreenControls>()
                             : nullptr;
     if (!controller && sceneControllerHost)
-        log().Warning("{}: sceneControllerHost carries no SceneController", gameObject().name);
+        log().Warning("{}: sceneControllerHost carries no input controller", gameObject().name);
     return controller;
 }
 
@@ -242,8 +231,8 @@ Routine RunResultsScreen::ShowRunResultsRoutine() {
             EnableCamera(runEndCamera.get(), false);
             Transform* overlay = panel.transform().Find(ids::OverlayCameraObject);
             EnableCamera(overlay ? overlay->gameObject().GetComponent<Camera>() : nullptr, true);
-            if (SceneController* controller = HostController())
-                controller->mode = SceneController::kButtonScreen;
+            if (ScreenControls* controller = HostController())
+                controller->SetMode(ScreenControls::kButtonScreen);
             co_return;
         }
     }
@@ -330,9 +319,9 @@ void RunResultsScreen::BuildResultsScreen() {
     SetText(multiplierText.get(), std::string(ids::CountPrefix) +
                                       std::to_string(tracker ? tracker->multiplierAfterRun : 0));
     // The screen's buttons are picked through the results camera.
-    if (SceneController* controller = HostController()) {
-        controller->mode = SceneController::kButtonScreen;
-        controller->touchCamera = camera ? &camera->transform() : nullptr;
+    if (ScreenControls* controller = HostController()) {
+        controller->SetMode(ScreenControls::kButtonScreen);
+        controller->SetTouchCamera(camera ? &camera->transform() : nullptr);
     }
     presentationStart = time().time();
     BuildVehiclePreview();

@@ -33,6 +33,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "run/RunEndScreen.h"
 
 namespace sb {
 
@@ -42,11 +43,11 @@ class Renderer;
 class RunFlowController;
 class RunRecorder;
 class Scene;
-class SceneController;
+class ScreenControls;
 class ScoreAndAchievements;
 class TextMesh;
 
-class RunResultsScreen : public Behaviour {
+class RunResultsScreen : public RunEndScreen {
 public:
     static constexpr int kNothingPresented = -100;
     static constexpr int kPresenting = 1;
@@ -93,7 +94,7 @@ public:
     Handle<TextMesh> rowDescriptionC;
     Handle<RunRecorder> runRecorder;         // found by the routines
     Handle<Transform> multiplierStepPrefab;  // scene data: made once per multiplier step
-    // Scene data: the object carrying the SceneController that the results hand the screen to
+    // Scene data: the object carrying the input controller that the results hand the screen to
     // (button screen, touch camera = the results camera).
     Handle<Transform> sceneControllerHost;
     Handle<Transform> coinIcon;  // placed after the coin count
@@ -109,7 +110,7 @@ public:
     Routine ShowAchievementRows();
     Routine ShowPostRunScreen();
     Routine ReturnToResults();
-    Routine ShowRunResults();
+    Routine ShowRunResults() override;
 
     // Per-frame message: presentation, achievement rows, multiplier ease.
     void ResultsUpdate();
@@ -154,7 +155,7 @@ private:
     // References of the run scene, looked up again when the start did not set them.
     void FindRunReferences();
     RunRecorder* FindRecorder();
-    SceneController* HostController() const;
+    ScreenControls* HostController() const;
     // The flow's shown camera becomes the results camera, which is switched on; `hideShown`
     // first switches off the camera the flow showed until now.
     void ShowResultsCamera(bool hideShown);

@@ -11,8 +11,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "progression/Identifiers.h"
 #include "runflow/RunFlowController.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

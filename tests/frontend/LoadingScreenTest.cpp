@@ -20,8 +20,8 @@
 #include "platform/render/Texture.h"
 #include "platform/services/BannerAds.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

@@ -22,9 +22,9 @@
 #include "platform/services/InterstitialAds.h"
 #include "platform/services/Leaderboard.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
 #include "runflow/RunFlowController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/MusicSequencer.h"
 #include "world/SoundBoard.h"
 
