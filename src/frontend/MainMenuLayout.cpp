@@ -127,6 +127,8 @@ void MainMenuLayout::CountVisitForPrompt() {
 
 void MainMenuLayout::ShowLinkPrompt() {
     if (SceneController* controller = Named<SceneController>(scene(), ids::SceneControllerObject)) {
+        // A level load under way leaves the scene: no prompt over it, and no close that unlocks.
+        if (controller->loadStarted) return;
         controller->actionsLocked = true;
     } else {
         log().Warning("{}: no SceneController on {}; the prompt opens without a lock",

@@ -29,6 +29,8 @@
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
+#include "runflow/RunFlowController.h"
+#include "runflow/ScreenControls.h"
 #include "shared/Identifiers.h"
 #include "shared/PrefAccess.h"
 #include "shared/PrefKeys.h"
@@ -118,7 +120,31 @@ RunRecorder* RunResultsScreen::FindRecorder() {
     return runRecorder.get();
 }
 
+ScreenControls* RunResultsScreen::HostController() const {
+    ScreenControls* controller =
+        sceneControllerHost ? sceneControllerHost->gameObject().GetComponent<ScreenControls>()
+                            : nullptr;
+    if (!controller && sceneControllerHost)
+        log().Warning("{}: sceneControllerHost carries no input controller", gameObject().name);
+    return controller;
+}
+
+void RunResultsScreen::ShowResultsCamera(bool hideShown) {
+    Camera* camera = resultsCamera.get();
+    if (RunFlowController* flow = flowController.get()) {
+        if (Transform* shown = flow->activeCamera.get(); shown && hideShown)
+            EnableCamera(shown->gameObject().GetComponent<Camera>(), false);
+        flow->activeCamera = camera ? &camera->transform() : nullptr;
+    }
+    EnableCamera(camera, true);
+}
+
 void RunResultsScreen::FindRunReferences() {
+    if (!flowController) {
+        GameObject* root = scene().Find(ids::ControlRootObject);
+        Transform* child = root ? root->transform().Find(ids::FlowControllerChild) : nullptr;
+        flowController = child ? child->gameObject().GetComponent<RunFlowController>() : nullptr;
+    }
     if (!scoreTracker) {
         GameObject* object = scene().Find(ids::ScoreTrackerObject);
         scoreTracker = object ? object->GetComponent<ScoreAndAchievements>() : nullptr;
@@ -205,6 +231,8 @@ Routine RunResultsScreen::ShowRunResultsRoutine() {
             EnableCamera(runEndCamera.get(), false);
             Transform* overlay = panel.transform().Find(ids::OverlayCameraObject);
             EnableCamera(overlay ? overlay->gameObject().GetComponent<Camera>() : nullptr, true);
+            if (ScreenControls* controller = HostController())
+                controller->SetMode(ScreenControls::kButtonScreen);
             co_return;
         }
     }
@@ -215,7 +243,7 @@ Routine RunResultsScreen::ShowRunResultsRoutine() {
 Routine RunResultsScreen::ReturnToResultsRoutine() {
     if (!runRecorder) FindRecorder();
     FindRunReferences();
-    EnableCamera(resultsCamera.get(), true);
+    ShowResultsCamera(true);
     if (GameObject* overlay = scene().Find(ids::OverlayCameraObject))
         EnableCamera(overlay->GetComponent<Camera>(), false);
     co_await PresentResultsRoutine();
@@ -294,11 +322,16 @@ void RunResultsScreen::BuildResultsScreen() {
     const ScoreAndAchievements* tracker = scoreTracker.get();
     SetText(multiplierText.get(), std::string(ids::CountPrefix) +
                                       std::to_string(tracker ? tracker->multiplierAfterRun : 0));
+    // The screen's buttons are picked through the results camera.
+    if (ScreenControls* controller = HostController()) {
+        controller->SetMode(ScreenControls::kButtonScreen);
+        controller->SetTouchCamera(camera ? &camera->transform() : nullptr);
+    }
     presentationStart = time().time();
     BuildVehiclePreview();
     presentationState = kPresenting;
     EnableCamera(runEndCamera.get(), false);
-    EnableCamera(camera, true);
+    ShowResultsCamera(false);
 }
 
 void RunResultsScreen::TakePanelChildren() {
@@ -570,6 +603,7 @@ SB_REGISTER_COMPONENT(RunResultsScreen) {
     t.Field("scoreTracker", &R::scoreTracker);
     t.Field("player", &R::player);
     t.Field("screenRoot", &R::screenRoot);
+    t.Field("flowController", &R::flowController);
     t.Field("previewAnchor", &R::previewAnchor);
     t.Field("previewShader", &R::previewShader);
     t.Field("fadeInObject", &R::fadeInObject);
@@ -599,6 +633,7 @@ SB_REGISTER_COMPONENT(RunResultsScreen) {
     t.Field("rowDescriptionC", &R::rowDescriptionC);
     t.Field("runRecorder", &R::runRecorder);
     t.Field("multiplierStepPrefab", &R::multiplierStepPrefab);
+    t.Field("sceneControllerHost", &R::sceneControllerHost);
     t.Field("coinIcon", &R::coinIcon);
     t.Field("presentationState", &R::presentationState);
     t.Field("presentationStart", &R::presentationStart);

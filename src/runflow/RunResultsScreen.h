@@ -40,8 +40,10 @@ namespace sb {
 class Camera;
 class PlayerRunController;
 class Renderer;
+class RunFlowController;
 class RunRecorder;
 class Scene;
+class ScreenControls;
 class ScoreAndAchievements;
 class TextMesh;
 
@@ -62,7 +64,8 @@ public:
     Handle<ScoreAndAchievements> scoreTracker;  // set at start in RunScene
     Handle<PlayerRunController> player;         // set at start in RunScene
     Handle<Transform> screenRoot;  // the screen shown: results or missions instance, or the panel
-    Handle<Transform> previewAnchor;   // PreviewAnchorChild of the results panel
+    Handle<RunFlowController> flowController;  // ControlRootObject/FlowControllerChild, at start
+    Handle<Transform> previewAnchor;           // PreviewAnchorChild of the results panel
     std::string previewShader;         // scene data: shader name given to the preview's material
     Handle<Renderer> fadeInObject;     // scene data: FloatPropertyB follows the presentation fade
     Handle<Transform> scoreText;       // ScoreTextChild (carries a TextMesh)
@@ -91,7 +94,10 @@ public:
     Handle<TextMesh> rowDescriptionC;
     Handle<RunRecorder> runRecorder;         // found by the routines
     Handle<Transform> multiplierStepPrefab;  // scene data: made once per multiplier step
-    Handle<Transform> coinIcon;              // placed after the coin count
+    // Scene data: the object carrying the input controller that the results hand the screen to
+    // (button screen, touch camera = the results camera).
+    Handle<Transform> sceneControllerHost;
+    Handle<Transform> coinIcon;  // placed after the coin count
     int presentationState = kNothingPresented;
     float presentationStart = 0.0f;
     int presentationBuild = 0;  // counts the builds; only the latest one's timer ends its count-up
@@ -150,6 +156,10 @@ private:
     // References of the run scene, looked up again when the start did not set them.
     void FindRunReferences();
     RunRecorder* FindRecorder();
+    ScreenControls* HostController() const;
+    // The flow's shown camera becomes the results camera, which is switched on; `hideShown`
+    // first switches off the camera the flow showed until now.
+    void ShowResultsCamera(bool hideShown);
     Transform* ResultsPanel() const;
     void PresentationStep(float t);
     void RowsStep(float t);

@@ -202,6 +202,7 @@ inline constexpr Id MissionsScene = "MissionsScene";
 inline constexpr Id PostRunScene = "PostRunScene";
 inline constexpr Id MenuReturnScene = "MenuReturnScene";
 inline constexpr Id MenuReturnLoaderScene = "MenuReturnLoaderScene";
+inline constexpr Id LoaderCScene = "LoaderCScene";
 inline constexpr Id LoaderCTargetScene = "LoaderCTargetScene";
 inline constexpr Id SceneForAction22 = "SceneForAction22";
 

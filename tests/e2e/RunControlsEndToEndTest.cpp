@@ -1,5 +1,6 @@
 // The built binary plays RunScene of the game's content headless under an input script: a swipe
-// up jumps, a tap in the pause corner pauses, and the same script gives the same dump twice.
+// up jumps, a tap in the pause corner pauses, the pause screen's Leave leaves the run, and the
+// same script gives the same dump twice.
 #include <sys/wait.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,11 @@ protected:
                      const std::string& extra = "") {
         const fs::path input = dir / (name + ".txt"), dump = dir / (name + ".json");
         std::ofstream(input) << script;
-        const std::string command = std::string("'") + SB_BINARY + "' --headless --content '" +
-                                    SB_CONTENT_DIR + "' --scene RunScene --seconds " + seconds +
-                                    " --data-dir '" + (dir / name).string() + "' --input '" +
-                                    input.string() + "' --dump '" + dump.string() + "' " + extra +
-                                    " >/dev/null 2>&1";
+        const std::string command =
+            std::string("'") + SB_BINARY + "' --headless --content '" + SB_CONTENT_DIR +
+            "' --scene RunScene --seconds " + seconds + " --data-dir '" + (dir / name).string() +
+            "' --input '" + input.string() + "' --dump '" + dump.string() + "' --trace '" +
+            (dir / (name + ".jsonl")).string() + "' " + extra + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
         return e2e::ReadAll(dump);
@@ -85,16 +87,32 @@ TEST_F(RunControlsEndToEndTest, PauseCornerTapShowsThePauseScreen) {
     EXPECT_EQ(Component(dump, "/SceneControllerObject", "SceneController")["mode"], 2);
 }
 
-// The menu's level is not in the game yet: Leave keeps the run paused, as it was, and can be
-// tried again.
-TEST_F(RunControlsEndToEndTest, LeaveWithoutTheMenuLevelKeepsTheRunPaused) {
-    const Json dump = Json::parse(Play("1.0 tap 638 1\n3.0 tap 320 328\n", "4", "leave"));
-    EXPECT_LT(dump["timeScale"].get<double>(), 0.001);
-    EXPECT_EQ(dump["level"], "RunScene");
-    const Json& controller = Component(dump, "/SceneControllerObject", "SceneController");
-    EXPECT_EQ(controller["mode"], 2);
-    EXPECT_EQ(controller["actionsLocked"], false);
-    EXPECT_FALSE(dump["prefs"].contains("LeftRunSceneFlag"));
+// Leave on the pause screen leaves the paused run for the menu's return scene, through the
+// loader scene on older devices; the next scene runs at full speed and knows the run was left.
+TEST_F(RunControlsEndToEndTest, LeaveLeavesThePausedRun) {
+    struct Case {
+        const char* extra;
+        std::vector<std::string> levels;
+    };
+    const Case cases[] = {
+        {"", {"MenuReturnScene"}},
+        {"--device-generation 8", {"MenuReturnLoaderScene", "MenuReturnScene"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "leave" + std::to_string(n++);
+        const std::string played = Play("1.0 tap 638 1\n3.0 tap 320 328\n", "4", name, c.extra);
+        ASSERT_FALSE(played.empty()) << c.extra;
+        const Json dump = Json::parse(played);
+        EXPECT_EQ(dump["timeScale"].get<double>(), 1.0) << c.extra;
+        EXPECT_EQ(dump["level"], c.levels.back());
+        EXPECT_EQ(dump["prefs"]["LeftRunSceneFlag"], 1);
+        std::vector<std::string> levels;
+        for (const Json& line : e2e::ReadJsonLines(dir / (name + ".jsonl")))
+            if (line["kind"] == "level" && line["name"] != "RunScene")
+                levels.push_back(line["name"]);
+        EXPECT_EQ(levels, c.levels) << c.extra;
+    }
 }
 
 // Timed swipes take the endless road's turns, with a jump and the test road's coins on the way;

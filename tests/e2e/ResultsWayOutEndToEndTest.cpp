@@ -1,0 +1,120 @@
+// The way out of a run through the built `switchback` executable: a first run of RunScene ends
+// on the missions panel, whose button brings the results (the missions panel test's input);
+// the results hand the screen to the scene controller, and its three buttons lead on: Again
+// through the run's loading screen to a new run, Shop to the menu's return scene, Menu to the
+// main menu. The post-run scene's Again starts a run too.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "e2e/E2eFiles.h"
+
+#include "platform/core/Json.h"
+
+namespace sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The missions panel's button, tapped at 8 s (the results) and again at 15 s (on the results,
+// between their buttons and the panel above them).
+constexpr const char* kPanelTaps = "2.3 tilt 0.5\n8 tap 320 114\n15 tap 320 114\n";
+// The results' buttons on the 640 x 960 headless screen.
+constexpr const char* kAgain = "109 59";
+constexpr const char* kShop = "320 59";
+constexpr const char* kMenu = "531 59";
+
+struct Played {
+    Json dump;
+    std::vector<std::string> levels;  // in load order
+    std::vector<Json> banners;        // CreateBanner arguments, in call order
+};
+
+class ResultsWayOutEndToEnd : public ::testing::Test {
+protected:
+    Played Play(const std::string& scene, const std::string& script, const char* seconds) {
+        const fs::path data = dir / ("data" + std::to_string(++runs));
+        std::ofstream(dir / "input.txt") << script;
+        const std::string command =
+            std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR + "' --scene " +
+            scene + " --seconds " + seconds + " --data-dir '" + data.string() + "' --input '" +
+            (dir / "input.txt").string() + "' --dump '" + (dir / "dump.json").string() +
+            "' --trace '" + (dir / "trace.jsonl").string() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        Played out;
+        out.dump = e2e::ReadJson(dir / "dump.json");
+        for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
+            if (line["kind"] == "level") out.levels.push_back(line["name"]);
+            if (line["kind"] == "service" && line["call"] == "CreateBanner")
+                out.banners.push_back(line["args"]);
+        }
+        return out;
+    }
+
+    static const Json& Component(const Json& dump, const std::string& path, const char* type) {
+        for (const Json& o : dump["objects"]) {
+            if (o["path"] == path && o["components"].contains(type)) return o["components"][type];
+        }
+        throw std::runtime_error("no " + std::string(type) + " on " + path);
+    }
+
+    e2e::TempDir tmp{"sb-way-out"};
+    const fs::path& dir = tmp.path();
+    int runs = 0;
+};
+
+TEST_F(ResultsWayOutEndToEnd, TheResultsHandTheScreenToTheSceneController) {
+    const Played p = Play("RunScene", kPanelTaps, "19");
+    const Json& controller = Component(p.dump, "/SceneControllerObject", "SceneController");
+    EXPECT_EQ(controller["mode"], 2);
+    EXPECT_EQ(controller["touchCamera"], "/ResultsCameraObject");
+    const Json& flow =
+        Component(p.dump, "/ControlRootObject/FlowControllerChild", "RunFlowController");
+    EXPECT_EQ(flow["activeCamera"], "/ResultsCameraObject");
+    EXPECT_EQ(Component(p.dump, "/ResultsScreenObject", "RunResultsScreen")["presentationState"],
+              2);
+    EXPECT_EQ(p.dump["level"], "RunScene") << "the second tap hits no button";
+}
+
+TEST_F(ResultsWayOutEndToEnd, TheResultsButtonsLeadOn) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> levels;  // after the run scene
+    };
+    const Case cases[] = {
+        {kAgain, {"SceneForAction22", "RunScene"}},
+        {kShop, {"MenuReturnScene"}},
+        {kMenu, {"MainMenuScene"}},
+    };
+    for (const Case& c : cases) {
+        const Played p =
+            Play("RunScene", std::string(kPanelTaps) + "17 tap " + c.button + "\n", "19");
+        std::vector<std::string> levels(p.levels.begin() + 1, p.levels.end());
+        EXPECT_EQ(levels, c.levels) << c.button;
+        EXPECT_EQ(p.dump["timeScale"], 1.0);
+        if (c.button == kAgain) {
+            EXPECT_EQ(p.dump["prefs"]["RunLoadingVisits"], 1);
+            // The loading screen's banner at the top, after the results' one at the bottom.
+            ASSERT_GE(p.banners.size(), 2u);
+            EXPECT_EQ(p.banners.back()["position"], 1);
+        }
+        if (c.button == kShop) {
+            EXPECT_EQ(p.dump["prefs"]["LeftRunSceneFlag"], 1);
+        }
+    }
+}
+
+TEST_F(ResultsWayOutEndToEnd, ThePostRunScreensAgainStartsARun) {
+    const Played p = Play("PostRunScene", std::string("1 tap ") + kAgain + "\n", "3");
+    EXPECT_EQ(p.levels, (std::vector<std::string>{"PostRunScene", "SceneForAction22", "RunScene"}));
+}
+
+}  // namespace
+}  // namespace sb
