@@ -66,6 +66,7 @@ void GroundFollower::GroundFollowUpdate() {
 
 SB_REGISTER_COMPONENT(GroundFollower) {
     using G = GroundFollower;
+    t.ExecutionOrder(G::kExecutionOrder);
     t.Field("uvSource", &G::uvSource);
     t.Field("followTarget", &G::followTarget);
     t.Field("sceneMotion", &G::sceneMotion);

@@ -17,6 +17,9 @@ namespace sb {
 
 class GroundFollower : public Behaviour {
 public:
+    // After the per-frame code that moves the camera (the chase camera), so the ground sees
+    // this frame's camera pose.
+    static constexpr int kExecutionOrder = 1000;
     static constexpr float kUvPerUnit = 0.1335f;     // scroll vectors per world unit
     static constexpr float kOffsetPerUnit = 0.055f;  // texture offset per world unit
     static constexpr float kRestPace = 0.15f;        // scroll time and clip pace at rest

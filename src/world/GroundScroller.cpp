@@ -29,6 +29,7 @@ void GroundScroller::GroundScrollUpdate() {
 }
 
 SB_REGISTER_COMPONENT(GroundScroller) {
+    t.ExecutionOrder(GroundScroller::kExecutionOrder);
     t.Field("cameraObject", &GroundScroller::cameraObject);
     t.Update(&GroundScroller::GroundScrollUpdate);
     t.Start(&GroundScroller::InitGroundScroller);

@@ -11,6 +11,9 @@ namespace sb {
 
 class GroundScroller : public Behaviour {
 public:
+    // After the per-frame code that moves the camera (the chase camera), so the ground sees
+    // this frame's camera pose.
+    static constexpr int kExecutionOrder = 1000;
     static constexpr float kOffsetPerUnit = 0.0182f;  // texture offset per world unit
 
     Handle<GameObject> cameraObject;  // MainCameraObject, found at start
