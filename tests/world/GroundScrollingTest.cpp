@@ -3,6 +3,7 @@
 
 #include "FixedMotion.h"
 #include "TestEngine.h"
+#include "frontend/SceneMotion.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationState.h"
@@ -127,6 +128,18 @@ TEST(GroundScrollingTest, AMotionDrivenFollowerPacesItsScrollAndClipByTheFactor)
         ExpectVector(s.Mat().GetVector(ids::VectorPropertyA), 13.35f + tau * 0.08f,
                      -1.335f + tau * 0.03f);
     }
+}
+
+TEST(GroundScrollingTest, TheMenusSceneMotionIsTheSourceOfTheFactor) {
+    auto engine = test::MakeEngine();
+    EXPECT_EQ(MotionFactorSource::FindInScene(engine->scene()), nullptr);
+    auto* motion = engine->scene()
+                       .CreateObject(std::string(ids::SceneMotionObject))
+                       .AddComponent<SceneMotion>();
+    motion->motionFactor = 0.7f;
+    const MotionFactorSource* source = MotionFactorSource::FindInScene(engine->scene());
+    EXPECT_EQ(source, motion);
+    EXPECT_FLOAT_EQ(MotionFactorSource::FactorOf(source), 0.7f);
 }
 
 TEST(GroundScrollingTest, WithoutTheCameraBothSkipTheirFrames) {
