@@ -22,8 +22,8 @@ namespace {
 using test::kFrame;
 
 // The content's layers: probes meet posts only.
-constexpr int kChainPostLayer = 14;
-constexpr int kChainProbeLayer = 15;
+constexpr int kChainPostLayer = 15;
+constexpr int kChainProbeLayer = 16;
 
 struct ChainScene {
     std::unique_ptr<Engine> engine = test::MakeEngine();
