@@ -13,9 +13,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
-#include "progression/Identifiers.h"
 #include "run/VehicleFollower.h"
 #include "run/VehicleRig.h"
+#include "shared/Identifiers.h"
 #include "world/HitDebrisObject.h"
 #include "world/HitFlash.h"
 #include "world/VelocityAlignedDebris.h"
@@ -126,6 +126,14 @@ TEST_F(HitRig, OnlyTheVehicleBodySetsItOff) {
     EXPECT_EQ(Count("DebrisPiece"), 0u);
 }
 
+TEST_F(HitRig, AVehicleWithoutABodyStillThrowsTheDebris) {
+    HitDebrisObject& hit = HitObject(60.0f, 1);
+    GameObject& bare = engine->scene().CreateObject(std::string(ids::PlayerChildName));
+    hit.StartCoroutine(hit.HitDebrisContact(*bare.AddComponent<BoxCollider>()));
+    test::StepFrames(*engine, 30);
+    EXPECT_EQ(Count("DebrisPiece"), 1u);
+}
+
 TEST_F(HitRig, DebrisIsPushedTurnsToItsFlightAndGoes) {
     struct Case {
         float height;
@@ -228,6 +236,18 @@ TEST_F(FlashRig, FlashesForADuckingVehicleOrByNameAndFades) {
         test::StepFrames(*engine, 46);  // 1 s after the flash
         EXPECT_EQ(engine->scene().Find(c.name), nullptr);
     }
+}
+
+TEST_F(FlashRig, AFlashTriggerWithoutAFollowerSetsOffOnlyTheNamedBeam) {
+    GameObject& bare = engine->scene().CreateObject("Bare");
+    bare.tag = std::string(ids::FlashTriggerTag);
+    auto* collider = bare.AddComponent<BoxCollider>();
+    HitFlash& plain = Flash("Beam");
+    plain.StartCoroutine(plain.HitFlashContact(*collider));
+    EXPECT_FALSE(plain.fading);
+    HitFlash& named = Flash(std::string(ids::AlwaysFlashName));
+    named.StartCoroutine(named.HitFlashContact(*collider));
+    EXPECT_TRUE(named.fading);
 }
 
 TEST_F(FlashRig, OtherCollidersDoNotFlash) {

@@ -2,12 +2,15 @@
 // gates), the one end of a trail and the relay markers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "TestEngine.h"
+#include "platform/content/Content.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Time.h"
@@ -15,7 +18,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/PickupTrailWalker.h"
 #include "world/RunDirector.h"
 #include "world/WalkerRelayMarker.h"
@@ -359,6 +362,10 @@ TEST_F(TrailRig, RelayMarkerServesOneWalkerAtATime) {
         second.gameObject().AddComponent<BoxCollider>()->setIsTrigger(true);
         director->pendingPickups = 0;
 
+        // A collider tagged as a walker that carries none is passed by.
+        marker.RelayContact(*Box("Stray", std::string(ids::WalkerTag), {0, 50, 0}, {1, 1, 1})
+                                 .GetComponent<Collider>());
+        EXPECT_EQ(marker.currentWalker.get(), nullptr);
         marker.RelayContact(*first.gameObject().GetComponent<Collider>());
         EXPECT_EQ(first.laid, 1);
         test::StepFrames(*engine, static_cast<int>(delay * 60.0f + 0.5f));
@@ -375,6 +382,62 @@ TEST_F(TrailRig, RelayMarkerServesOneWalkerAtATime) {
             EXPECT_EQ(first.laid, 1);
             EXPECT_EQ(marker.currentWalker.get(), &second);
         }
+    }
+}
+
+// The game's own trail B and road pieces: a straight, then a turn or junction, then a straight on
+// the exit. Every step stays on the road (no arcs), and the trail turns once, onto the exit.
+TEST(PickupTrailContentTest, TurnsOnceThroughTheRoadsTurnAndJunctionPieces) {
+    struct Case {
+        const char* piece;
+        int lane;
+        int draw;     // the junction's Range(1, 11)
+        float exitZ;  // the exit's direction along z
+    };
+    const Case cases[] = {{"RoadLeftTurn", 0, 0, 1.0f},   {"RoadLeftTurn", 1, 0, 1.0f},
+                          {"RoadLeftTurn", 3, 0, 1.0f},   {"RoadRightTurn", 1, 0, -1.0f},
+                          {"RoadRightTurn", 3, 0, -1.0f}, {"RoadJunction", 1, 6, 1.0f},
+                          {"RoadJunction", 3, 5, -1.0f},  {"StretchBJunction", 0, 6, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.piece) + " lane " + std::to_string(c.lane));
+        auto engine = test::MakeEngine(SB_CONTENT_DIR);
+        test::AddSceneText(*engine, R"({"objects": [
+          {"name": "DirectorObject", "components": [{"type": "RunDirector", "pickupInterval": 1000}]}
+        ]})");
+        auto source = std::make_unique<ScriptedRandom>();
+        ScriptedRandom& random = *source;
+        engine->random().SetSource(std::move(source));
+        Scene& scene = engine->scene();
+        Content& content = engine->content();
+        scene.Instantiate(content.RequirePrefab("RoadStraight"), Vector3(0, 0, 0),
+                          Quaternion::Euler(0, 0, 0));
+        scene.Instantiate(content.RequirePrefab(c.piece), Vector3(20, 0, 0),
+                          Quaternion::Euler(0, 0, 0));
+        scene.Instantiate(content.RequirePrefab("RoadStraight"), Vector3(20, 0, 20 * c.exitZ),
+                          Quaternion::Euler(0, c.exitZ > 0 ? -90.0f : 90.0f, 0));
+        test::StepFrames(*engine, 2);
+        auto* director = scene.Find(ids::DirectorObject)->GetComponent<RunDirector>();
+        director->pendingPickups = 25;
+        random.QueueInt(c.lane);
+        GameObject& object = scene.Instantiate(content.RequirePrefab("PickupTrailB"),
+                                               Vector3(-5, 0.8f, 0), Quaternion::Euler(0, 0, 0));
+        engine->Step(kFrame);
+        auto& walker = *object.GetComponent<PickupTrailWalker>();
+        if (c.draw) random.QueueInt(c.draw);
+        int turns = 0;
+        float yaw = walker.transform().eulerAngles().y;
+        for (int i = 0; i < 12; ++i) {
+            walker.WalkerStep();
+            EXPECT_NEAR(walker.lastPickup->position().y, 0.8f, 1e-4f) << "step " << i + 1;
+            const float now = walker.transform().eulerAngles().y;
+            turns += std::abs(now - yaw) > 1.0f ? 1 : 0;
+            yaw = now;
+        }
+        EXPECT_EQ(turns, 1);
+        // On the exit, heading along it, within the road's width.
+        EXPECT_NEAR(walker.transform().forward().z, c.exitZ, 1e-4f);
+        EXPECT_GT(walker.transform().position().z * c.exitZ, 10.0f);
+        EXPECT_LT(std::abs(walker.transform().position().x - 20.0f), 3.0f);
     }
 }
 
