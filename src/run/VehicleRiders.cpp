@@ -11,8 +11,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
-#include "progression/Identifiers.h"
 #include "run/VehicleBody.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

@@ -6,7 +6,7 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
 
 namespace sb {

@@ -4,7 +4,7 @@
 #include "platform/animation/AnimationState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/ScreenText.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

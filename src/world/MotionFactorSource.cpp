@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

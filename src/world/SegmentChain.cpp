@@ -11,7 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
 
 namespace sb {

@@ -13,9 +13,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/Identifiers.h"
 #include "run/VehicleBody.h"
 #include "run/VehicleRiders.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

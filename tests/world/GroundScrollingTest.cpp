@@ -11,7 +11,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/GroundFollower.h"
 #include "world/GroundScroller.h"
 #include "world/MotionFactorSource.h"

@@ -11,7 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/LineRenderer.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/ChainLinkProbe.h"
 #include "world/RunDirector.h"
 #include "world/SegmentChain.h"

@@ -10,7 +10,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/AnimationLooper.h"
 #include "world/CameraBillboard.h"
 #include "world/RunDirector.h"

@@ -12,7 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/ScreenText.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/AnimationSpeedSetter.h"
 #include "world/FrameRateReadout.h"
 #include "world/LookAtNamedObject.h"
