@@ -15,10 +15,11 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "world/MotionFactorSource.h"
 
 namespace sb {
 
-class SceneMotion : public Behaviour {
+class SceneMotion : public MotionFactorSource {
 public:
     static constexpr float kStartDelay = 1.0f;  // game seconds
     static constexpr float kBurst = 1.2f;       // the factor at the burst and while moving
@@ -36,6 +37,9 @@ public:
     bool swinging = false;
     float swingStartTime = 0.0f;  // game time
     bool moving = false;          // scene data
+
+    // What the road world's moving ground and loopers read.
+    float MotionFactor() const override { return motionFactor; }
 
     // Start message: starts the opening routine.
     void BeginSceneMotion();
