@@ -1,7 +1,7 @@
 #include "run/VehicleBody.h"
 
-#include <array>
 #include <cmath>
+#include <optional>
 
 #include "frontend/VehicleDecoration.h"
 #include "platform/animation/Animation.h"
@@ -17,6 +17,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderLibrary.h"
+#include "progression/AnchorAttachment.h"
 #include "progression/Identifiers.h"
 #include "progression/PrefAccess.h"
 #include "progression/ScoreAndAchievements.h"
@@ -193,41 +194,14 @@ Routine VehicleBody::VehicleSetupRoutine() {
 // --- anchor attachment -------------------------------------------------------------------------
 
 void VehicleBody::AttachAnchorPrefab() {
-    struct Pose {
-        Vector3 position;
-        Vector3 euler;
-        Vector3 scale;  // zero: the prefab's own scale
-    };
-    static const std::array<Pose, 12> kPoses{{
-        {{-0.17f, -0.08f, 0}, {11, 271, 180}, Vector3(0.7955446f, 0.7955446f, 0.7955446f)},
-        {{-0.13f, -0.04f, 0}, {30, 271, 181}, Vector3(0.52f, 0.52f, 0.52f)},
-        {{-0.25f, -0.06f, 0}, {353, 271, 179}, Vector3(0.37f, 0.5f, 0.42f)},
-        {{-0.26f, -0.02f, 0}, {4, 270, 179}, Vector3(0.51f, 0.57f, 0.48f)},
-        {{-0.38f, -0.16f, 0}, {332, 270, 179}, Vector3(0.6f, 0.67f, 0.56f)},
-        {{-0.38f, -0.01f, 0}, {4.6f, 271, 179}, Vector3(1, 0.96f, 0.96f)},
-        {{-0.21f, 0, 0}, {0.8f, 270, 179}, Vector3(0.59f, 0.66f, 0.68f)},
-        {{-0.25f, 0, 0}, {354, 271, 177}, Vector3(0.63f, 0.63f, 0.63f)},
-        {{-0.24f, -0.17f, 0}, {2, 270, 179}, Vector3(0.82f, 0.86f, 0.86f)},
-        {{-0.4f, -0.1f, 0}, {11, 271, 180}, Vector3::zero()},
-        {{-0.14f, -0.03f, 0}, {5, 271, 180}, Vector3(0.68f, 0.73f, 0.73f)},
-        {{-0.17f, -0.03f, 0}, {11, 271, 180}, Vector3(0.78f, 0.82f, 0.75f)},
-    }};
     const int index = PrefAccess(prefs()).SelectedVehicleIndex();
-    if (index == 12) return;
+    std::optional<AnchorAttachment::Pose> pose = AnchorAttachment::PoseFor(index);
+    if (!pose) return;
+    // The run vehicle's row 0 has a scale of its own; the menu's showroom keeps the prefab's.
+    if (index == 0) pose->scale = Vector3(0.7955446f, 0.7955446f, 0.7955446f);
     GameObject* anchor = scene().Find(ids::DecorationAnchorObject);
-    GameObject* prefab = content().Prefab(ids::AnchorAttachmentPrefab);
-    if (!anchor || !prefab) return;
-    Transform& t =
-        scene().Instantiate(*prefab, transform().position(), transform().rotation()).transform();
-    t.SetParent(&anchor->transform());
-    t.setLocalPosition(Vector3(-0.4f, -0.1f, 0.0f));
-    t.setLocalEulerAngles(Vector3(11.0f, 271.0f, 180.0f));
-    if (index >= 0 && index < static_cast<int>(kPoses.size())) {
-        const Pose& pose = kPoses[static_cast<size_t>(index)];
-        t.setLocalPosition(pose.position);
-        t.setLocalEulerAngles(pose.euler);
-        if (pose.scale != Vector3::zero()) t.setLocalScale(pose.scale);
-    }
+    if (!anchor) return;
+    AnchorAttachment::Attach(*this, anchor->transform(), *pose);
 }
 
 // --- shield look and shade ---------------------------------------------------------------------

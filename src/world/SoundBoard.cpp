@@ -146,8 +146,9 @@ void SoundBoard::SetupClips() {
         landingClip = landingClipC;
         knockdownClip = knockdownClipC;
     }
-    if (scene().loadedLevelName() == ids::LoaderCTargetScene &&
-        prefs.GetInt(keys::SoundEnabled) == 1) {
+    // Outside the run the menus' boards have nobody else to switch them on (the run director
+    // does it in RunScene), so the saved setting does it here.
+    if (scene().loadedLevelName() != ids::RunScene && prefs.GetInt(keys::SoundEnabled) == 1) {
         soundOn = true;
     }
 }

@@ -97,7 +97,7 @@ public:
     // to 1 (every frame, until the next pickup).
     void PitchResetUpdate();
     // Start message: picks the active jump, landing and knockdown clips by the saved vehicle and,
-    // in LoaderCTargetScene only, switches the sound on when SoundEnabled is 1. Never clears
+    // in every level but RunScene, switches the sound on when SoundEnabled is 1. Never clears
     // `soundOn`.
     void SetupClips();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TestEngine.h"
@@ -83,6 +84,29 @@ TEST(SoundBoardTest, SetupClipsPicksTheJumpClipOfTheVehicleGroup) {
         engine->Step(test::kFrame);
         EXPECT_EQ(board->jumpClip->name(), c.clip);
         EXPECT_FALSE(board->soundOn);  // not the level that switches itself on
+    }
+}
+
+// Outside the run the saved setting switches every board on at its start; in RunScene the run
+// director does, and the board leaves it alone.
+TEST(SoundBoardTest, SetupClipsSwitchesTheBoardOnByTheSettingInEveryLevelButTheRun) {
+    struct Case {
+        const char* level;
+        int soundEnabled;
+        bool on;
+    };
+    for (Case c : {Case{"MainMenuScene", 1, true}, Case{"PostRunScene", 1, true},
+                   Case{"MainMenuScene", 0, false}, Case{"RunScene", 1, false}}) {
+        SCOPED_TRACE(std::string(c.level) + " " + std::to_string(c.soundEnabled));
+        auto engine = test::MakeEngine(SB_CONTENT_DIR);
+        engine->scene().LoadLevelNow(c.level);
+        ASSERT_EQ(engine->scene().loadedLevelName(), c.level);
+        engine->prefs().SetInt(keys::SoundEnabled, c.soundEnabled);
+        GameObject& object = engine->scene().CreateObject("MenuBoard");
+        object.AddComponent<AudioSource>()->setPlayOnAwake(false);
+        auto* board = object.AddComponent<SoundBoard>();
+        engine->Step(test::kFrame);
+        EXPECT_EQ(board->soundOn, c.on);
     }
 }
 
