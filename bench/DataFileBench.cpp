@@ -81,9 +81,10 @@ void BM_SavePrefs(benchmark::State& state) {
     BenchDir dir;
     WritePrefs(dir.file(), state.range(0), QuietLog());
     Prefs prefs(dir.file(), QuietLog());
-    for (auto _ : state)
+    for (auto _ : state) {
         bool saved = prefs.Save();
-    benchmark::DoNotOptimize(saved);
+        benchmark::DoNotOptimize(saved);
+    }
     state.counters["keys"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_SavePrefs)->Apply(KeyCounts);

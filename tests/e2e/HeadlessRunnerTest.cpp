@@ -188,7 +188,9 @@ TEST_F(HeadlessRunnerTest, HostileDataFilesNeverStopTheStart) {
         ASSERT_EQ(Run({"--frames", "2", "--data-dir", data.string()}), 0) << err;
         const fs::path aside = data / (std::string(c.file) + ".damaged");
         EXPECT_EQ(fs::exists(aside), c.movedAside);
-        if (c.movedAside) EXPECT_EQ(e2e::ReadAll(aside), c.text);
+        if (c.movedAside) {
+            EXPECT_EQ(e2e::ReadAll(aside), c.text);
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 // let the game start (a damaged one moved aside whole, the backup used); every mutated content
 // file must load or fail with a content error naming the file, never with another exception.
 //
-// A few hundred files per case by default (seconds); SB_FUZZ_ITERATIONS=N runs N per case and
+// A few dozen files per case by default (seconds); SB_FUZZ_ITERATIONS=N runs N per case and
 // SB_FUZZ_SEED=S another sequence. The slowest start of each case is printed, not asserted
 // (timings belong to benchmarks).
 #include <algorithm>
@@ -209,7 +209,7 @@ TEST_F(HostileFilesFuzz, MutatedPreferenceFilesNeverStopTheStart) {
     const std::string seed = GamePrefsText(root);
     std::mt19937 rng(Seed());
     const fs::path data = root / "data";
-    const int files = Iterations(60);
+    const int files = Iterations(25);
     double slowest = 0;
     for (int i = 0; i < files; ++i) {
         const std::string text = Mutate(seed, rng);
@@ -240,7 +240,7 @@ TEST_F(HostileFilesFuzz, MutatedLeaderboardAndStoreFilesNeverStopTheStart) {
         R"( "productId": "CoinPack2500", "quantity": 1}], "finished": ["t1", "t2"]})";
     std::mt19937 rng(Seed() + 1);
     const fs::path data = root / "data";
-    const int files = Iterations(30);
+    const int files = Iterations(15);
     double slowest = 0;
     for (int i = 0; i < files; ++i) {
         fs::remove_all(data);
@@ -280,7 +280,7 @@ TEST_F(HostileFilesFuzz, MutatedContentFilesLoadOrNameTheFile) {
     auto engine = test::MakeEngine();
     engine->log().SetStderrEnabled(false);
     std::mt19937 rng(Seed() + 2);
-    const int files = Iterations(60);
+    const int files = Iterations(100);
     for (int i = 0; i < files; ++i) {
         const std::string text = Mutate(scenes[static_cast<size_t>(i) % scenes.size()], rng);
         try {

@@ -57,6 +57,10 @@ bool SafeFile::WriteAtomically(const fs::path& file, std::string_view text, std:
     // file elsewhere), is removed, never written through: the temporary is always created new.
     std::error_code ec;
     fs::remove(temp, ec);
+    if (ec) {
+        error = fmt::format("cannot remove the stale {}: {}", temp.string(), ec.message());
+        return false;
+    }
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = fmt::format("cannot create {}: {}", temp.string(), ErrnoText(errno));
