@@ -24,6 +24,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
+#include "world/HitBlinkTarget.h"
 
 namespace sb {
 
@@ -36,7 +37,7 @@ class StreakBonusDisplay;
 class StreakMeter;
 struct Collision;
 
-class VehicleBody : public Behaviour {
+class VehicleBody : public HitBlinkTarget {
 public:
     // Fields in declaration order.
     Handle<PlayerRunController> player;   // set at start: the PlayerRunController of the parent
@@ -125,7 +126,8 @@ public:
     Routine StartDashAttack();
     // The blink of a road object's hit; start it on this component, so the renderer it switches
     // is always left off when the routine ends.
-    Routine StartHitBlink();
+    Routine StartHitBlink() override;
+    bool IsDucking() const override { return ducking; }
     // The shield look and the invulnerability it carries; the caller sets shieldEndTime.
     void ShowShield();
     // Trigger exit: clears the piece, overhead and zone flags.

@@ -13,6 +13,10 @@
 
 namespace sb {
 
+HitBlinkTarget* VehicleFollower::FollowedVehicle() const {
+    return vehicleBody.get();
+}
+
 void VehicleFollower::InitFollower() {
     if (GameObject* object = scene().Find(ids::DirectorObject)) {
         director = object->GetComponent<RunDirector>();

@@ -10,13 +10,14 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
+#include "world/FlashTriggerSource.h"
 
 namespace sb {
 
 class RunDirector;
 class VehicleBody;
 
-class VehicleFollower : public Behaviour {
+class VehicleFollower : public FlashTriggerSource {
 public:
     Handle<Transform> targetObject;   // scene data: the vehicle root
     Handle<VehicleBody> vehicleBody;  // set at start: the VehicleBody on targetObject
@@ -45,6 +46,7 @@ public:
     void FollowerUpdate();
     // Start message.
     void InitFollower();
+    HitBlinkTarget* FollowedVehicle() const override;
 
 private:
     Routine FollowerRoutine();

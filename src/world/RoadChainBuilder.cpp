@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "progression/Identifiers.h"
 #include "run/PlayerRunController.h"
@@ -80,35 +81,62 @@ void RoadChainBuilder::PlaceTurnSpawnPoint(bool right) {
 void RoadChainBuilder::BuildNextPiece() {
     RunDirector& d = *director;
     bool standardEnd = true;  // steps: standard spawn point, piece, mirroring
+    // The road event this build carries out, traced with the piece it places; plain pieces are
+    // not traced. Pieces that a case places itself are named here, the others are piecePrefab.
+    const char* event = nullptr;
+    Transform* eventPiece = nullptr;
     if (d.stretchAStartDue) {
+        event = "stretch-a-open";
+        eventPiece = stretchAGate.get();
         OpenStretchA();
         standardEnd = false;
     } else if (d.introRun && d.eventQueued && d.queuedEvent >= 5) {
+        event = "intro-turn";
         ScriptedIntroTurn();
         standardEnd = false;
     } else if (d.stretchAActive) {
+        event = d.stretchAStraights < 0 ? "stretch-a-close" : "stretch-a";
         StretchAPiece();
     } else if (d.stretchBStartDue) {
+        event = "stretch-b-open";
+        eventPiece = stretchBGate.get();
         OpenStretchB();
     } else if (d.stretchBActive) {
+        if (d.stretchBStraights < 0) {
+            event = "stretch-b-close";
+            eventPiece = stretchBGate.get();
+        } else {
+            event = "stretch-b";
+        }
         StretchBPiece();
     } else if (d.turnRunTurns > 0 && !d.zoneActive) {
+        event = "turn-run";
         TurnRunPiece();
     } else if (d.longPiecesDue > 0) {
+        event = "long-piece";
         LongPiece();
     } else if (d.coursePiecesLeft > 0) {
+        event = "course";
+        eventPiece = straightPiece.get();
         CoursePiece();
     } else if (d.straightCount >= 9 && !d.zoneActive) {
         ForcedTurn();
     } else {
         PlainChoice();
     }
+    if (event) TraceRoadEvent(event, eventPiece ? eventPiece : piecePrefab.get());
     if (standardEnd) {
         if (placeSpawnPoint) PlaceSpawnPointAhead(kPieceLength, true);
         if (Transform* piece = piecePrefab.get()) Place(piece);
         Mirror();
     }
     scene().Destroy(&gameObject());
+}
+
+void RoadChainBuilder::TraceRoadEvent(const char* event, const Transform* piece) {
+    if (!trace().enabled()) return;
+    trace().Event("road-event",
+                  {{"case", event}, {"prefab", piece ? piece->gameObject().name : std::string()}});
 }
 
 void RoadChainBuilder::PlainChoice() {

@@ -92,6 +92,9 @@ private:
     void Junction(Transform* piece);
     void Mirror();
 
+    // A `road-event` trace line: the event case and the prefab it places.
+    void TraceRoadEvent(const char* event, const Transform* piece);
+
     void OpenStretchA();
     void ScriptedIntroTurn();
     void StretchAPiece();

@@ -1,5 +1,6 @@
 #include "world/RunDirector.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -58,9 +59,152 @@ void RunDirector::CarrierSpawned() {
     carrierTime = time().time() + carrierInterval + static_cast<float>(random().Range(2, 8));
 }
 
+namespace {
+
+// Seconds to the next hit object by the saved hit-object level 1..5.
+float HitObjectInterval(Random& random, int level) {
+    switch (level) {
+        case 1:
+            return 25.0f + static_cast<float>(random.Range(0, 10));
+        case 2:
+        case 3:
+            return 15.0f + static_cast<float>(random.Range(0, 10));
+        case 4:
+            return 12.0f + static_cast<float>(random.Range(-5, 10));
+        default:
+            return 12.0f + static_cast<float>(random.Range(-5, 5));
+    }
+}
+
+// A pickup interval lowered below this (the speed power-up lowers it by 0.15 s) would add a
+// pickup at every call; seconds.
+constexpr float kMinPickupInterval = 0.1f;
+
+}  // namespace
+
+bool RunDirector::StretchUnderWay() const {
+    return stretchAActive || stretchAStartDue || stretchBActive || stretchBStartDue;
+}
+
 void RunDirector::DirectorUpdate() {
-    // The schedule (speed sample, long pieces, turn runs, stretches, courses, pickups, carriers,
-    // hit objects, density and stages) comes with the director's schedule.
+    // Every timer is an absolute game time and fires at the first call after it; every distance
+    // test is strict. Nothing is placed here: the road builder and the tile spawners consume the
+    // counters and flags when they next build a piece or fill a tile.
+    const float now = time().time();
+    Random& rng = random();
+    const PlayerRunController* run = player.get();
+    const float distance = run ? run->distance : 0.0f;
+    const auto seconds = [&rng](int from, int to) {
+        return static_cast<float>(rng.Range(from, to));
+    };
+
+    if (hitObjectLevel > 0 && hitObjectTime < now) {
+        hitObjectTime = now + HitObjectInterval(rng, hitObjectLevel);
+        hitObjectDue = true;
+    }
+
+    if (stage != 1 && stage != 2 && distance > static_cast<float>(stageDistance1)) stage = 1;
+    if (stage != 2 && distance > static_cast<float>(stageDistance2)) stage = 2;
+
+    // Turn run: armed beyond 750, first fired at once; a firing restarts an unfinished run.
+    if (!turnRunArmed && distance > 750.0f) turnRunArmed = true;
+    if (turnRunArmed && turnRunTime < now) {
+        turnRunTurns = rng.Range(1, 11) > 5 ? 5 : 3;
+        turnRunStarted = false;
+        turnRunTime = now + seconds(15, 55);
+    }
+
+    // Course: an unfinished course restarts at its first piece.
+    if (!courseArmed && distance > 3000.0f) {
+        courseArmed = true;
+        courseTime = now + seconds(0, 30);
+    }
+    if (courseArmed && courseTime < now) {
+        coursePiecesLeft = 14;
+        courseTime = now + seconds(15, 55);
+    }
+
+    // Long pieces: one below distance 1500, two or three beyond; at exactly 1500 none fire.
+    if (!longPiecesArmed && distance > 250.0f) {
+        longPiecesArmed = true;
+        longPiecesTime = now + seconds(10, 45);
+    }
+    if (longPiecesArmed && longPiecesTime < now && (distance < 1500.0f || distance > 1500.0f)) {
+        longPiecesDue = distance < 1500.0f ? rng.Range(1, 2) : rng.Range(2, 4);
+        longPiecesTime = now + seconds(25, 35) + static_cast<float>(longPiecesDue);
+    }
+
+    // Stretches never nest and never open twice: while either one is being built or due to
+    // open, a firing (and stretch B's first arming) waits 5 to 14 s more.
+    if (!stretchAArmed && distance > 550.0f) {
+        stretchAArmed = true;
+        stretchATime = now + seconds(0, 35) + static_cast<float>(stretchAStraights);
+    }
+    if (stretchAArmed && stretchATime < now) {
+        if (stretchBStraights > 0 || StretchUnderWay()) {
+            stretchATime = now + seconds(5, 15);
+        } else {
+            stretchAStraights = rng.Range(6, 15);
+            stretchATime = now + seconds(15, 45);
+            stretchAStartDue = true;
+        }
+    }
+    if (!stretchBArmed && distance > 1500.0f) {
+        if (stretchAStraights > 0 || StretchUnderWay()) {
+            stretchBTime = now + seconds(5, 15);  // tried again at the next call
+        } else {
+            stretchBTime = now + seconds(15, 45);
+            stretchBStraights = rng.Range(6, 15);
+            stretchBArmed = true;
+            stretchBStartDue = true;
+            tilesSinceSpecial -= 3;
+        }
+    }
+    if (stretchBArmed && stretchBTime < now) {
+        if (stretchAStraights > 0 || StretchUnderWay()) {
+            stretchBTime = now + seconds(5, 15);
+        } else {
+            stretchBStraights = rng.Range(6, 15);
+            stretchBTime = now + seconds(15, 45);
+            stretchBStartDue = true;
+        }
+    }
+
+    if (run) sampledSpeed = run->speed;
+
+    // One pickup per interval, whatever the call rate.
+    if (pickupTime < now) {
+        pickupTime = now + std::max(pickupInterval, kMinPickupInterval);
+        pendingPickups += 1;
+    }
+
+    if (!propSpawnDue && !reducedDetail && propSpawnTime < now) {
+        propSpawnTime = now + propSpawnInterval + seconds(2, 8);
+        propSpawnDue = true;
+    }
+
+    // With both turn counts at 2 the builder places no turn and no junction: let the next right
+    // turn through.
+    if (leftTurnCount == 2 && rightTurnCount == 2 && straightCount > 10) {
+        log().Info("{}", ids::CounterResetMessage);
+        rightTurnCount = 1;
+    }
+
+    if (!carrierAllowed && distance > 500.0f && carrierTime < now) {
+        carrierTime = now + carrierInterval + seconds(2, 8);
+        carrierAllowed = true;
+    }
+
+    if (!densityStep1Done && distance > 50.0f) {
+        densityStep1Done = true;
+        density += 1;
+    }
+    if (!densityStep2Done && distance > 400.0f) {
+        densityStep2Done = true;
+        density += 1;
+    }
+
+    if (forceSpecial && forceSpecialEnd < now) forceSpecial = false;
 }
 
 int RunDirector::TakePendingEvent() {
@@ -108,6 +252,10 @@ Routine RunDirector::DirectorStartRoutine() {
     time().setTargetFrameRate(kTargetFrameRate);
     if (GameObject* object = scene().Find(ids::PlayerObject)) {
         player = object->GetComponent<PlayerRunController>();
+    }
+    if (!player) {
+        log().Warning("{}: no {} with a PlayerRunController; the schedule runs at distance 0",
+                      gameObject().path(), ids::PlayerObject);
     }
 
     // Levels outside the shop's 0..5 are pulled to the nearer end.

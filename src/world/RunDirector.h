@@ -115,8 +115,10 @@ public:
     void StartTrailCooldown();
     // A carrier was placed: no further one until carrierInterval + 2..7 s from now.
     void CarrierSpawned();
-    // Per-frame message: the schedule of events, pickups, carrier permissions, density and
-    // stages. Comes with the director's schedule.
+    // Per-frame message from the first frame: turns game time and the player's distance into
+    // road events (turn runs, courses, long pieces, stretches A and B), hit objects, the stage,
+    // pending pickups, prop and carrier permissions and density; unblocks the turn counters and
+    // ends forced special content.
     void DirectorUpdate();
     // The queued scripted event (clearing the queue), or 0 when none is queued.
     int TakePendingEvent();
@@ -142,6 +144,8 @@ public:
     static float TrailCooldownFor(float speed);
 
 private:
+    // Stretch A or B is being built or due to open.
+    bool StretchUnderWay() const;
     void SwitchAudioOn(GameObject* object, bool play);
 };
 

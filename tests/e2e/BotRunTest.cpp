@@ -125,6 +125,45 @@ TEST_F(BotRunTest, TenMinuteSoakKeepsObjectsAndMemoryLevel) {
     }
 }
 
+// The test road's trail walker lays its trail ahead of the vehicle and balances its pool; the
+// level-3 hit object throws two debris pieces 1.29 s (speed 28) after the contact, which are gone
+// 4.5 s later.
+TEST_F(BotRunTest, TestRoadLaysATrailAndItsHitObjectThrowsDebris) {
+    const std::vector<std::string> run{"--set", "RunIntroStep=6", "--set", "SecondChanceCount=0"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), run.begin(), run.end());
+        return more;
+    };
+    ASSERT_EQ(Run(with({"--seconds", "24", "--trace", Path("t.jsonl")})), 0) << err;
+    const Json* trail = nullptr;
+    const Json* hit = nullptr;
+    const std::vector<Json> trace = e2e::ReadJsonLines(Path("t.jsonl"));
+    for (const Json& e : trace) {
+        if (e["kind"] == "trail-end" && !trail) trail = &e;
+        if (e["kind"] == "hit-debris" && !hit) hit = &e;
+    }
+    ASSERT_NE(trail, nullptr);
+    EXPECT_GE((*trail)["laid"].get<int>(), 15);
+    EXPECT_EQ((*trail)["laid"].get<int>() + (*trail)["paidBack"].get<int>(),
+              (*trail)["taken"].get<int>());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ((*hit)["groups"], 2);
+    EXPECT_EQ((*hit)["level"], 3);
+
+    const double contact = (*hit)["t"].get<double>() - 1.2864;
+    auto piecesAt = [&](double seconds, const char* name) {
+        const std::string dump = Path(name);
+        EXPECT_EQ(Run(with({"--seconds", std::to_string(seconds), "--dump", dump})), 0) << err;
+        int pieces = 0;
+        const Json state = e2e::ReadJson(dump);
+        for (const Json& o : state["objects"])
+            pieces += o["path"] == "/HitDebrisPiece" ? 1 : 0;
+        return pieces;
+    };
+    EXPECT_EQ(piecesAt(contact + 2.0, "d2.json"), 2);
+    EXPECT_EQ(piecesAt(contact + 7.0, "d7.json"), 0);
+}
+
 TEST_F(BotRunTest, StatsFileThatCannotBeCreatedIsAUsageFault) {
     EXPECT_EQ(Run({"--frames", "1", "--stats", Path("missing/stats.csv")}), 2);
     EXPECT_NE(err.find("--stats"), std::string::npos) << err;

@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "TestEngine.h"
+#include "platform/core/Json.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScriptedRandom.h"
+#include "platform/core/Trace.h"
 #include "run/PlayerRunController.h"
 #include "world/RoadChainBuilder.h"
 #include "world/RunDirector.h"
@@ -249,6 +252,288 @@ TEST_F(RoadChainBuilderTest, SpawnPointsCarryTheirNames) {
     GameObject* turn = engine->scene().Find("RoadSpawnPoint");
     ASSERT_NE(turn, nullptr);
     ExpectNear(turn->transform().position(), {20, 0, -20}, "after the right turn");
+}
+
+// --- road events --------------------------------------------------------------------------------
+
+// What one build placed, each object as "Name x z" in the building spawn point's local frame
+// (x along the road, z to its left), rounded to whole units, with " y<yaw>" for a yaw turned
+// from the spawn point's and " m" for a piece mirrored side to side (negative local z scale).
+using Build = std::vector<std::string>;
+
+class RoadEventTest : public RoadChainBuilderTest {
+protected:
+    void SetUp() override {
+        RoadChainBuilderTest::SetUp();
+        events.clear();
+        engine->trace().SetListener([this](const Json& line) {
+            if (line["kind"] == "road-event") {
+                events.push_back(line["case"].get<std::string>() + "/" +
+                                 line["prefab"].get<std::string>());
+            }
+        });
+    }
+
+    // The spawn points that have not built, in scene order.
+    std::vector<GameObject*> OpenSpawnPoints() const {
+        std::vector<GameObject*> out;
+        for (GameObject* root : engine->scene().roots()) {
+            auto* builder = root->GetComponent<RoadChainBuilder>();
+            if (builder && !builder->built) out.push_back(root);
+        }
+        return out;
+    }
+
+    // Builds the given spawn point (the only open one by default) with the player standing on
+    // it, or at `playerAt`, and describes what it placed.
+    Build BuildAt(GameObject* point = nullptr, std::optional<Vector3> playerAt = {}) {
+        if (!point) {
+            const std::vector<GameObject*> open = OpenSpawnPoints();
+            EXPECT_EQ(open.size(), 1u);
+            if (open.empty()) return {};
+            point = open.front();
+        }
+        const Transform& at = point->transform();
+        const Vector3 origin = at.position();
+        const Quaternion rotation = at.rotation();
+        const float yaw = at.eulerAngles().y;
+        std::set<const GameObject*> before;
+        for (GameObject* root : engine->scene().roots())
+            before.insert(root);
+        BuildOnce(playerAt.value_or(origin));
+        Build placed;
+        for (GameObject* root : engine->scene().roots()) {
+            if (before.count(root)) continue;
+            const Transform& t = root->transform();
+            const Vector3 local = Quaternion::Inverse(rotation) * (t.position() - origin);
+            std::string text = root->name + " " + std::to_string(std::lround(local.x)) + " " +
+                               std::to_string(std::lround(local.z));
+            const long turned = (std::lround(t.eulerAngles().y - yaw) % 360 + 360) % 360;
+            if (turned != 0) text += " y" + std::to_string(turned);
+            if (t.localScale().z < 0.0f) text += " m";
+            placed.push_back(text);
+        }
+        return placed;
+    }
+
+    std::vector<std::string> events;
+};
+
+// Each event case of the piece choice, build by build: what it placed where, the trace line it
+// wrote and the director's counters afterwards. Straights draw the piece, then mirror choice 0.
+TEST_F(RoadEventTest, BuildsTheEventCases) {
+    const Build straightA{"RoadSpawnPointName 20 0", "StretchAStraight 0 0"};
+    const Build rightTurn{"RoadSpawnPoint 0 -20 y90", "RoadRightTurn 0 0"};
+    const Build leftTurn{"RoadSpawnPoint 0 20 y270", "RoadLeftTurn 0 0"};
+    const Build course{"RoadStraight 0 0", "RoadSpawnPointName 20 0"};
+    struct Case {
+        const char* what;
+        void (*setup)(RunDirector&);
+        std::vector<int> draws;
+        std::vector<Build> builds;
+        std::vector<std::string> events;
+        void (*check)(const RunDirector&);
+    };
+    const Case cases[] = {
+        {"stretch A of 6: the opening gate, seven straights, the closing gate",
+         [](RunDirector& d) {
+             d.stretchAStartDue = true;
+             d.stretchAStraights = 6;
+         },
+         {4, 0, 5, 0, 4, 0, 4, 0, 5, 0, 4, 0, 4, 0},
+         {{"StretchAGate 40 0 y180", "GateSpawnPointName 60 0"},
+          straightA,
+          straightA,
+          straightA,
+          straightA,
+          straightA,
+          straightA,
+          straightA,
+          {"RoadSpawnPoint 60 0", "StretchAGate 0 0"}},
+         {"stretch-a-open/StretchAGate", "stretch-a/StretchAStraight", "stretch-a/StretchAStraight",
+          "stretch-a/StretchAStraight", "stretch-a/StretchAStraight", "stretch-a/StretchAStraight",
+          "stretch-a/StretchAStraight", "stretch-a/StretchAStraight",
+          "stretch-a-close/StretchAGate"},
+         [](const RunDirector& d) {
+             EXPECT_FALSE(d.stretchAActive);
+             EXPECT_FALSE(d.stretchAStartDue);
+             EXPECT_EQ(d.stretchAStraights, -1);
+             EXPECT_EQ(d.straightCount, 7);
+         }},
+        {"stretch A: a refused turn gives a straight that does not count the stretch down",
+         [](RunDirector& d) {
+             d.stretchAActive = true;
+             d.stretchAStraights = 2;
+             d.straightCount = 5;
+             d.zoneActive = true;  // holds back no stretch turn
+         },
+         {6, 0, 4, 0, 6},
+         {straightA, straightA, {"RoadSpawnPoint 0 -20 y90", "StretchARightTurn 0 0"}},
+         {"stretch-a/StretchAStraight", "stretch-a/StretchAStraight",
+          "stretch-a/StretchARightTurn"},
+         [](const RunDirector& d) {
+             EXPECT_EQ(d.stretchAStraights, 1);
+             EXPECT_EQ(d.straightCount, 0);
+             EXPECT_EQ(d.rightTurnCount, 1);
+         }},
+        {"stretch B: opening, the alternate straight with the alternating mirror, closing",
+         [](RunDirector& d) {
+             d.stretchBStartDue = true;
+             d.stretchBStraights = 2;
+             d.tilesSinceSpecial = 5;
+         },
+         {4, 2, 5, 1, 4, 3, 4, 0},
+         {{"RoadStraight 0 0", "StretchBGate 20 0", "RoadSpawnPoint 40 0"},
+          {"RoadSpawnPoint 40 0", "StretchBAltStraight 0 0 m"},
+          {"RoadSpawnPoint 40 0", "StretchBAltStraight 0 0"},
+          {"RoadSpawnPointName 20 0", "StretchBStraight 0 0"},
+          {"StretchBStraight 0 0", "StretchBGate 20 0 y180", "RoadSpawnPoint 40 0"},
+          {"RoadSpawnPointName 20 0", "RoadStraight 0 0"}},
+         {"stretch-b-open/StretchBGate", "stretch-b/StretchBAltStraight",
+          "stretch-b/StretchBAltStraight", "stretch-b/StretchBStraight",
+          "stretch-b-close/StretchBGate"},
+         [](const RunDirector& d) {
+             EXPECT_FALSE(d.stretchBActive);
+             EXPECT_EQ(d.stretchBStraights, -1);
+             EXPECT_EQ(d.straightCount, 4);
+             EXPECT_EQ(d.tilesSinceSpecial, 2);
+             EXPECT_FALSE(d.mirrorToggle);
+         }},
+        {"a turn run of 5 from counts (left 1, right 0): R, L, R, L, R",
+         [](RunDirector& d) {
+             d.turnRunTurns = 5;
+             d.leftTurnCount = 1;
+             d.straightCount = 4;
+         },
+         {},
+         {rightTurn, leftTurn, rightTurn, leftTurn, rightTurn},
+         {"turn-run/RoadRightTurn", "turn-run/RoadLeftTurn", "turn-run/RoadRightTurn",
+          "turn-run/RoadLeftTurn", "turn-run/RoadRightTurn"},
+         [](const RunDirector& d) {
+             EXPECT_EQ(d.turnRunTurns, 0);
+             EXPECT_EQ(d.rightTurnCount, 1);
+             EXPECT_EQ(d.leftTurnCount, 0);
+             EXPECT_EQ(d.straightCount, 0);
+             EXPECT_EQ(d.tilesSinceSpecial, -5);
+             EXPECT_FALSE(d.forceSpecial);
+         }},
+        {"a turn run waits while the zone is set",
+         [](RunDirector& d) {
+             d.turnRunTurns = 3;
+             d.zoneActive = true;
+         },
+         {4, 0},
+         {{"RoadSpawnPointName 20 0", "RoadStraight 0 0"}},
+         {},
+         [](const RunDirector& d) {
+             EXPECT_EQ(d.turnRunTurns, 3);
+             EXPECT_FALSE(d.turnRunStarted);
+         }},
+        {"long pieces 1 to 4: spawn points 40, 60, 80 and 20 ahead",
+         [](RunDirector& d) {
+             d.longPiecesDue = 4;
+             d.straightCount = 5;
+             d.tilesSinceSpecial = 7;
+         },
+         {1, 2, 3, 4, 0},
+         {{"RoadSpawnPoint 40 0", "LongPieceA 0 0 m"},
+          {"RoadSpawnPoint 60 0", "LongPieceB 0 0"},
+          {"RoadSpawnPoint 80 0", "LongPieceC 0 0 m"},
+          {"RoadSpawnPointName 20 0", "LongPieceD 0 0"}},
+         {"long-piece/LongPieceA", "long-piece/LongPieceB", "long-piece/LongPieceC",
+          "long-piece/LongPieceD"},
+         [](const RunDirector& d) {
+             EXPECT_EQ(d.longPiecesDue, 0);
+             EXPECT_EQ(d.straightCount, 0);
+             EXPECT_EQ(d.tilesSinceSpecial, 0);
+         }},
+        {"a course of two pieces: plain straights counted as such",
+         [](RunDirector& d) {
+             d.coursePiecesLeft = 2;
+             d.straightCount = 3;
+         },
+         {0, 0},
+         {course, course},
+         {"course/RoadStraight", "course/RoadStraight"},
+         [](const RunDirector& d) {
+             EXPECT_EQ(d.coursePiecesLeft, 0);
+             EXPECT_EQ(d.straightCount, 5);
+         }},
+        {"intro kind 6: a right turn that leaves the counters alone",
+         [](RunDirector& d) {
+             d.introRun = true;
+             d.eventQueued = true;
+             d.queuedEvent = 6;
+             d.straightCount = 4;
+             d.leftTurnCount = 1;
+         },
+         {},
+         {{"RoadRightTurn 0 0", "RoadSpawnPoint 0 -20 y90"}},
+         {"intro-turn/RoadRightTurn"},
+         [](const RunDirector& d) {
+             EXPECT_FALSE(d.eventQueued);
+             EXPECT_EQ(d.straightCount, 4);
+             EXPECT_EQ(d.leftTurnCount, 1);
+             EXPECT_EQ(d.rightTurnCount, 0);
+             EXPECT_FALSE(d.forceSpecial);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.setup(*director);
+        for (int v : c.draws)
+            draws->QueueInt(v);
+        for (size_t i = 0; i < c.builds.size(); ++i)
+            EXPECT_EQ(BuildAt(), c.builds[i]) << "build " << i;
+        EXPECT_EQ(draws->pendingInts(), 0u);
+        EXPECT_EQ(events, c.events);
+        c.check(*director);
+    }
+}
+
+// A junction inside a stretch: both branches continue the stretch and count it down, since the
+// stretch's counters are the director's.
+TEST_F(RoadEventTest, BothJunctionBranchesContinueTheStretch) {
+    director->stretchAActive = true;
+    director->stretchAStraights = 3;
+    director->straightCount = 6;
+    Draw({8, 4, 0, 5, 0});
+    EXPECT_EQ(BuildAt(), (Build{"RoadSpawnPoint 0 20 y270", "RoadSpawnPoint 0 -20 y90",
+                                "StretchAJunction 0 0"}));
+    const std::vector<GameObject*> branches = OpenSpawnPoints();
+    ASSERT_EQ(branches.size(), 2u);
+    // The branches lie 40 apart: the player stands 60 beyond each, out of the other's reach.
+    for (GameObject* branch : branches) {
+        const Vector3 at = branch->transform().position();
+        EXPECT_EQ(BuildAt(branch, Vector3(0.0f, 0.0f, at.z * 4.0f)),
+                  (Build{"RoadSpawnPointName 20 0", "StretchAStraight 0 0"}));
+    }
+    EXPECT_EQ(director->stretchAStraights, 1);
+    EXPECT_TRUE(director->stretchAActive);
+    EXPECT_TRUE(director->zoneActive);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"stretch-a/StretchAJunction", "stretch-a/StretchAStraight",
+                                        "stretch-a/StretchAStraight"}));
+}
+
+// The stretch picture level: the first build of its endless road opens stretch A, whose pieces
+// follow while the player drives on over the gate.
+TEST(RoadStretchSceneTest, OpensStretchAAheadOfThePlayer) {
+    std::unique_ptr<Engine> engine = test::MakeEngine(SB_CONTENT_DIR);
+    std::vector<std::string> events;
+    engine->trace().SetListener([&](const Json& line) {
+        if (line["kind"] == "road-event") events.push_back(line["case"].get<std::string>());
+    });
+    engine->scene().LoadLevel("RoadStretchScene");
+    test::StepFrames(*engine, 4 * 60);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[0], "stretch-a-open");
+    for (size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i], "stretch-a") << i;
+    const Vector3 player = engine->scene().Find("PlayerObject")->transform().position();
+    EXPECT_GT(player.x, 100.0f);
+    EXPECT_GT(engine->scene().Find("PlayerChildName")->transform().position().y, -7.0f);
 }
 
 }  // namespace
