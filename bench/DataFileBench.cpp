@@ -74,6 +74,7 @@ void BM_LoadPrefs(benchmark::State& state) {
         benchmark::DoNotOptimize(first);
     }
     state.counters["keys"] = static_cast<double>(state.range(0));
+    state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadPrefs)->Apply(KeyCounts);
 
@@ -86,6 +87,7 @@ void BM_SavePrefs(benchmark::State& state) {
         benchmark::DoNotOptimize(saved);
     }
     state.counters["keys"] = static_cast<double>(state.range(0));
+    state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SavePrefs)->Apply(KeyCounts);
 

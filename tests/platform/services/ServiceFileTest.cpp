@@ -27,7 +27,7 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-    e2e::TempDir tmp{"sb-service-file"};
+    test::TempDir tmp{"sb-service-file"};
     const fs::path& dir = tmp.path();
     const fs::path file = dir / "store.json";
     Log log;

@@ -23,7 +23,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 #ifndef SB_CONTENT_DIR
 #define SB_CONTENT_DIR "content"
@@ -181,8 +181,8 @@ std::string GamePrefsText(const fs::path& dir) {
 
 class HostileFilesFuzz : public ::testing::Test {
 protected:
-    // Starts the game on `data` as the runner does: the start-up level, a second of frames,
-    // the orderly quit. Returns the wall time taken.
+    // Starts the game on `data` as the runner does: the start-up level, its first frames
+    // (start-up reads and writes its keys), the orderly quit. Returns the wall time taken.
     double StartGame(const fs::path& data) {
         const auto begin = Clock::now();
         EngineOptions options;
@@ -191,7 +191,7 @@ protected:
         Engine engine(options);
         engine.log().SetStderrEnabled(false);
         EXPECT_TRUE(engine.Start(""));
-        test::StepFrames(engine, 60);
+        test::StepFrames(engine, 10);
         engine.Shutdown();
         return std::chrono::duration<double>(Clock::now() - begin).count();
     }
@@ -201,7 +201,7 @@ protected:
                     Seed(), slowest);
     }
 
-    e2e::TempDir tmp{"sb-fuzz"};
+    test::TempDir tmp{"sb-fuzz"};
     const fs::path& root = tmp.path();
 };
 
@@ -209,7 +209,7 @@ TEST_F(HostileFilesFuzz, MutatedPreferenceFilesNeverStopTheStart) {
     const std::string seed = GamePrefsText(root);
     std::mt19937 rng(Seed());
     const fs::path data = root / "data";
-    const int files = Iterations(25);
+    const int files = Iterations(40);
     double slowest = 0;
     for (int i = 0; i < files; ++i) {
         const std::string text = Mutate(seed, rng);
@@ -240,7 +240,7 @@ TEST_F(HostileFilesFuzz, MutatedLeaderboardAndStoreFilesNeverStopTheStart) {
         R"( "productId": "CoinPack2500", "quantity": 1}], "finished": ["t1", "t2"]})";
     std::mt19937 rng(Seed() + 1);
     const fs::path data = root / "data";
-    const int files = Iterations(15);
+    const int files = Iterations(25);
     double slowest = 0;
     for (int i = 0; i < files; ++i) {
         fs::remove_all(data);
