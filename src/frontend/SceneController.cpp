@@ -56,21 +56,23 @@ bool SceneController::SwipeFires(Vector2 d, Vector2 s) {
 
 SceneController::SwipeResult SceneController::ClassifySwipe(Vector2 s) {
     // d = start - position: a finger moving left gives s.x > 0, moving up gives s.y < 0.
+    using Move = PlayerRunController::MoveCommand;
+    using Dash = PlayerRunController::DashDirection;
     SwipeResult r;
     const float ax = std::fabs(s.x), ay = std::fabs(s.y);
     if (ay < kHorizontalRatio * ax) {
         if (s.x > kDashMinX) {
-            r.moveCommand = 2;  // left turn and a dash to the left
-            r.dash = 1;
+            r.moveCommand = Move::LeftTurn;  // and a dash to the left
+            r.dash = Dash::Left;
         } else if (s.x < -kDashMinX) {
-            r.moveCommand = 3;  // right turn and a dash to the right
-            r.dash = 2;
+            r.moveCommand = Move::RightTurn;  // and a dash to the right
+            r.dash = Dash::Right;
         } else {
-            r.moveCommand = s.x < 0.0f ? 3 : 2;
+            r.moveCommand = s.x < 0.0f ? Move::RightTurn : Move::LeftTurn;
         }
     }
     // Both tests pass for a diagonal swipe: the vertical command is written last and stays.
-    if (ax < kVerticalRatio * ay) r.moveCommand = s.y < 0.0f ? 1 : 4;
+    if (ax < kVerticalRatio * ay) r.moveCommand = s.y < 0.0f ? Move::Jump : Move::Duck;
     return r;
 }
 
@@ -143,16 +145,18 @@ void SceneController::SwipeStep(const Touch& touch) {
     swipeConsumed = true;
     const SwipeResult r = ClassifySwipe(s);
     PlayerRunController& run = *player;
-    if (r.dash != 0) {
+    using Move = PlayerRunController::MoveCommand;
+    if (r.dash != PlayerRunController::DashDirection::Tilt) {
         // The turn command goes first; the dash starts only outside a zone.
-        run.moveCommand = r.dash == 1 ? 2 : 3;
+        run.moveCommand =
+            r.dash == PlayerRunController::DashDirection::Left ? Move::LeftTurn : Move::RightTurn;
         const VehicleBody* body = vehicleBody.get();
         if (!(body && body->insideZone)) {
             StartCoroutine(run.StartDash());
             run.dashDirection = r.dash;
         }
     }
-    if (r.moveCommand != 0) run.moveCommand = r.moveCommand;
+    if (r.moveCommand != Move::None) run.moveCommand = r.moveCommand;
 }
 
 bool SceneController::PauseAllowed() const {
@@ -188,12 +192,14 @@ void SceneController::PauseAndBoostStep(const Touch& touch) {
 
 void SceneController::HeldButtonsStep() {
     // Held, not edge-triggered; the last held one in this order wins.
+    using Move = PlayerRunController::MoveCommand;
     Input& in = input();
     PlayerRunController& run = *player;
-    if (in.GetButton(ids::MultiplierSuffix)) run.moveCommand = 3;  // the right-turn button
-    if (in.GetButton(ids::LeftTurnButtonName)) run.moveCommand = 2;
-    if (in.GetButton(ids::JumpName)) run.moveCommand = 1;
-    if (in.GetButton(ids::DuckButtonName)) run.moveCommand = 4;
+    if (in.GetButton(ids::MultiplierSuffix))
+        run.moveCommand = Move::RightTurn;  // the right-turn button
+    if (in.GetButton(ids::LeftTurnButtonName)) run.moveCommand = Move::LeftTurn;
+    if (in.GetButton(ids::JumpName)) run.moveCommand = Move::Jump;
+    if (in.GetButton(ids::DuckButtonName)) run.moveCommand = Move::Duck;
 }
 
 // --- mode 2: button screen ----------------------------------------------------------------------

@@ -24,11 +24,11 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "platform/input/Touch.h"
+#include "run/PlayerRunController.h"
 #include "runflow/ScreenControls.h"
 
 namespace sb {
 
-class PlayerRunController;
 class RunFlowController;
 class VehicleBody;
 
@@ -81,11 +81,11 @@ public:
 
     // The swipe travel `start - position` in hundredths of an inch at `dpi` (per axis).
     static Vector2 SwipeTravel(Vector2 start, Vector2 position, float dpi);
-    // The move command a fired swipe writes (0 for none) and whether it starts a dash
-    // (`dash` 1 left, 2 right, 0 none; the caller drops it inside a zone). `s` is SwipeTravel.
+    // The move command a fired swipe writes (None for none) and whether it starts a dash
+    // (Left, Right, or Tilt for none; the caller drops it inside a zone). `s` is SwipeTravel.
     struct SwipeResult {
-        int moveCommand = 0;
-        int dash = 0;
+        PlayerRunController::MoveCommand moveCommand = PlayerRunController::MoveCommand::None;
+        PlayerRunController::DashDirection dash = PlayerRunController::DashDirection::Tilt;
     };
     static SwipeResult ClassifySwipe(Vector2 s);
     // Whether a swipe of pixel travel `d` and inch travel `s` fires.

@@ -32,7 +32,7 @@ int RunSwitchback(const std::vector<std::string>& args) {
     try {
         options = sb::CommandLine::Parse(args);
         if (options.help) {
-            std::fputs(sb::CommandLine::Usage().c_str(), stdout);
+            std::fputs(sb::CommandLine::Usage(sb::ids::RunScene).c_str(), stdout);
             return 0;
         }
         if (options.version) {

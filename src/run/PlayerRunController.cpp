@@ -35,8 +35,8 @@ namespace sb {
 // --- power-ups ---------------------------------------------------------------------------------
 
 void PlayerRunController::LogPowerUpType() {
-    log().Info("{}{}", ids::PowerUpLogText, pickedPowerUpType);
-    pickedPowerUpType = 0;
+    log().Info("{}{}", ids::PowerUpLogText, static_cast<int>(pickedPowerUpType));
+    pickedPowerUpType = PowerUpType::None;
 }
 
 int PlayerRunController::CoinBonusForLevel(int level) {
@@ -241,15 +241,19 @@ void PlayerRunController::MilestoneStep() {
 
 void PlayerRunController::TurnMemoryStep() {
     const float now = time().time();
-    if (!turnSwipeKept && (moveCommand == 2 || moveCommand == 3)) {
+    if (!turnSwipeKept &&
+        (moveCommand == MoveCommand::LeftTurn || moveCommand == MoveCommand::RightTurn)) {
         turnSwipeKept = true;
         turnSwipeTime = now;
     } else if (turnSwipeKept) {
-        if (moveCommand == 0 || moveCommand == 1 || moveCommand == 4) turnSwipeKept = false;
+        if (moveCommand == MoveCommand::None || moveCommand == MoveCommand::Jump ||
+            moveCommand == MoveCommand::Duck)
+            turnSwipeKept = false;
         if (turnSwipeTime + kTurnSwipeWindow < now) {
             turnSwipeKept = false;
             // Only a turn command that is still waiting is dropped; a newer jump or duck stays.
-            if (moveCommand == 2 || moveCommand == 3) moveCommand = 0;
+            if (moveCommand == MoveCommand::LeftTurn || moveCommand == MoveCommand::RightTurn)
+                moveCommand = MoveCommand::None;
         }
     }
 }
@@ -265,11 +269,13 @@ void PlayerRunController::TurnStep() {
             TakeTurn(left);
         };
         if (turnReady && body->onJunctionPiece) {
-            if (moveCommand == 2) manual(true);
-            if (turnReady && moveCommand == 3) manual(false);
+            if (moveCommand == MoveCommand::LeftTurn) manual(true);
+            if (turnReady && moveCommand == MoveCommand::RightTurn) manual(false);
         }
-        if (turnReady && body->onLeftTurnPiece && moveCommand == 2) manual(true);
-        if (turnReady && body->onRightTurnPiece && moveCommand == 3) manual(false);
+        if (turnReady && body->onLeftTurnPiece && moveCommand == MoveCommand::LeftTurn)
+            manual(true);
+        if (turnReady && body->onRightTurnPiece && moveCommand == MoveCommand::RightTurn)
+            manual(false);
     } else {
         // Junctions under the autopilot: draws 6 to 9 of 0..9 turn left, 0 to 5 right.
         if (turnReady && body->onJunctionPiece) TakeTurn(random().Range(0, 10) > 5);
@@ -279,7 +285,7 @@ void PlayerRunController::TurnStep() {
 }
 
 void PlayerRunController::TakeTurn(bool left) {
-    moveCommand = 0;
+    moveCommand = MoveCommand::None;
     StartCoroutine(StartTurnCooldown());
     const Transform* run = runTransform.get();
     yawBeforeTurn = run ? static_cast<int>(run->eulerAngles().y) : 0;
@@ -302,22 +308,22 @@ void PlayerRunController::LateralControl() {
     Vector3 local = root->localPosition();
     float current = local.z;
     float target = 0.0f;
-    if (dashDirection == 0) target = TiltTarget(input().acceleration().x);
+    if (dashDirection == DashDirection::Tilt) target = TiltTarget(input().acceleration().x);
     // Edge push: off the road's edge once the vehicle is past the lane on an edge surface.
     if (onEdgeSurface && std::abs(current) > 1.79f && !(body && body->airborne)) {
         if (current > 0.0f) {
-            dashDirection = 3;
+            dashDirection = DashDirection::EdgePush;
             target = 4.1f;
         } else if (current < 0.0f) {
-            dashDirection = 3;
+            dashDirection = DashDirection::EdgePush;
             target = -4.1f;
         }
     }
     // A dash holds its side until the dash attack ends it; a turn piece cancels it (this frame
     // still steps toward the dash target).
-    if (dashDirection == 1 || dashDirection == 2) {
-        target = dashDirection == 1 ? 2.1f : -2.1f;
-        if (body && body->onTurnPiece) dashDirection = 0;
+    if (dashDirection == DashDirection::Left || dashDirection == DashDirection::Right) {
+        target = dashDirection == DashDirection::Left ? 2.1f : -2.1f;
+        if (body && body->onTurnPiece) dashDirection = DashDirection::Tilt;
     }
     // The step is per frame, not per second: the curve sets how fast the gap closes.
     const float gap = current - target;
@@ -481,7 +487,7 @@ Routine PlayerRunController::RespawnRoutine() {
             StartCoroutine(display->ShowStreakStage());
         }
     }
-    crashMotion = 0;
+    crashMotion = CrashMotion::None;
     ChaseCamera* camera = chaseCamera.get();
     if (auto* board = camera ? camera->gameObject().GetComponent<SoundBoard>() : nullptr) {
         board->PlayRevive();
@@ -511,7 +517,7 @@ Routine PlayerRunController::RespawnRoutine() {
         body->shieldEndTime = static_cast<int>(time().time() + 5.0f);
         body->ShowShield();
     }
-    dashDirection = 0;
+    dashDirection = DashDirection::Tilt;
     PlaceForRespawn(contact);
     if (root) {
         log().Info("{}{}{}{}{}{}", ids::RespawnLogTextA, contactName, ids::RespawnLogTextB,
@@ -593,7 +599,7 @@ Routine PlayerRunController::CrashRoutine() {
         crashed = true;
         crashTime = time().time();
         crashSpeed = speed;
-        trace().Event("crash", {{"crashKind", crashKind}, {"fall", true}});
+        trace().Event("crash", {{"crashKind", static_cast<int>(crashKind)}, {"fall", true}});
         co_await WaitForSeconds(0.5f);
         AfterCrash();
         co_return;
@@ -614,7 +620,7 @@ Routine PlayerRunController::CrashRoutine() {
     crashSpeed = speed;
     const float rootYaw = vehicleRoot ? vehicleRoot->eulerAngles().y : 0.0f;
     crashYaw = rootYaw + random().Range(-20.0f, 20.0f);
-    trace().Event("crash", {{"crashKind", crashKind}});
+    trace().Event("crash", {{"crashKind", static_cast<int>(crashKind)}});
     PlayCrashKind();
     co_await WaitForSeconds(1.5f);
     // Back on whatever the kind (only kind 5 switched it off).
@@ -627,22 +633,23 @@ Routine PlayerRunController::CrashRoutine() {
 
 void PlayerRunController::PlayCrashKind() {
     struct KindLook {
-        int motion;
+        CrashMotion motion;
         std::string_view clip;  // empty: no clip
         float clipSpeed;
     };
     static constexpr KindLook kLooks[] = {
-        {1, ids::CrashClipA, 0.3f},
-        {1, ids::CrashClipB, 0.3f},
-        {2, ids::CrashClipC, 0.4f},
-        {3, ids::CrashClipA, 0.3f},
-        {1, {}, 0.0f},
+        {CrashMotion::SlowDown, ids::CrashClipA, 0.3f},        // LowObstacle
+        {CrashMotion::SlowDown, ids::CrashClipB, 0.3f},        // Barrier
+        {CrashMotion::SlowDownSlower, ids::CrashClipC, 0.4f},  // HeavyObstacle
+        {CrashMotion::RollBack, ids::CrashClipA, 0.3f},        // AirborneOverhead
+        {CrashMotion::SlowDown, {}, 0.0f},                     // Knockdown
     };
-    if (crashKind < 1 || crashKind > 5) return;  // no kind yet: the vehicle just stops
-    const KindLook& look = kLooks[crashKind - 1];
+    const int kind = static_cast<int>(crashKind);
+    if (kind < 1 || kind > 5) return;  // no kind yet: the vehicle just stops
+    const KindLook& look = kLooks[kind - 1];
     crashMotion = look.motion;
     VehicleBody* body = vehicleBody.get();
-    if (crashKind == 5) {
+    if (crashKind == CrashKind::Knockdown) {
         if (ChaseCamera* camera = chaseCamera.get()) camera->StartDrift();
         if (Transform* root = vehicleRoot.get()) {
             if (auto* collider = root->gameObject().GetComponent<Collider>()) {
@@ -695,14 +702,14 @@ Routine PlayerRunController::TurnCooldownRoutine() {
 Routine PlayerRunController::DashRoutine() {
     co_await WaitForSeconds(0.25f);
     // Cancelled on a turn piece or turned into an edge push: nothing more.
-    if (dashDirection != 1 && dashDirection != 2) co_return;
+    if (dashDirection != DashDirection::Left && dashDirection != DashDirection::Right) co_return;
     VehicleBody* body = vehicleBody.get();
     if (!body) co_return;
     if (body->dashCooldownEnd < time().time()) {
         StartCoroutine(body->StartDashAttack());
     } else {
         // A second dash within the cooldown of the last dash attack.
-        crashKind = 3;
+        crashKind = CrashKind::HeavyObstacle;
         Crash();
     }
 }
@@ -813,7 +820,8 @@ Routine PlayerRunController::RunStartRoutine() {
 
 void PlayerRunController::RunMovementUpdate() {
     if (RunDirector* director = runDirector.get()) director->coinDisplay = coins;
-    if (crashMotion >= 1 && crashMotion <= 3) CrashMotionStep();
+    if (const int motion = static_cast<int>(crashMotion); motion >= 1 && motion <= 3)
+        CrashMotionStep();
     // Forward motion uses the smoothed frame time, the distance the plain one.
     if (!crashed) {
         if (Transform* run = runTransform.get()) {
@@ -830,13 +838,13 @@ void PlayerRunController::CrashMotionStep() {
     const float t = time().time() - crashTime;
     const float dt = time().deltaTime();
     switch (crashMotion) {
-        case 1:  // stops after 1 s
+        case CrashMotion::SlowDown:  // stops after 1 s
             speed = Mathf::Lerp(crashSpeed, 0.0f, t);
             break;
-        case 2:  // stops after 1.25 s
+        case CrashMotion::SlowDownSlower:  // stops after 1.25 s
             speed = Mathf::Lerp(crashSpeed, 0.0f, t * 0.8f);
             break;
-        default:  // 3: rolls back from 10 units per second to rest in 1.25 s
+        default:  // RollBack: from 10 units per second back to rest in 1.25 s
             speed = Mathf::Lerp(-10.0f, 0.0f, t * 0.8f);
             break;
     }

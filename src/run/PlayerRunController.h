@@ -30,6 +30,23 @@ class VehicleBody;
 
 class PlayerRunController : public RunPlayer {
 public:
+    // Named states of the run. Each field keeps the number as its stored value, so scene files,
+    // dumps and traces read as before.
+    enum class MoveCommand : int { None = 0, Jump = 1, LeftTurn = 2, RightTurn = 3, Duck = 4 };
+    enum class DashDirection : int { Tilt = 0, Left = 1, Right = 2, EdgePush = 3 };
+    // How the vehicle comes to rest after a crash.
+    enum class CrashMotion : int { None = 0, SlowDown = 1, SlowDownSlower = 2, RollBack = 3 };
+    // What the vehicle hit; each kind has its own motion, clip and camera.
+    enum class CrashKind : int {
+        None = 0,
+        LowObstacle = 1,       // an overhead on the ground, a duck obstacle not ducked under
+        Barrier = 2,           // ObstacleTagB, ObstacleTagC
+        HeavyObstacle = 3,     // ObstacleTagA, a dash-breakable or a second dash in the cooldown
+        AirborneOverhead = 4,  // an overhead hit in the air: rolls back
+        Knockdown = 5,         // the knockdown volume: the camera drifts, no crash clip
+    };
+    enum class PowerUpType : int { None = 0, Speed = 1, Shield = 2, Magnet = 3, CoinBonus = 4 };
+
     // Fields in declaration order. "Scene data" references name an object; the component they
     // stand for is looked up on it where it is used.
     Handle<Transform> vehicleRoot;          // set at start: the child named PlayerChildName
@@ -60,23 +77,23 @@ public:
     int yawAfterTurn = 0;   // yawBeforeTurn - 90 (left) or + 90 (right)
     bool ducking = false;
     bool crashed = false;
-    int moveCommand = 0;  // 0 none, 1 jump, 2 left turn, 3 right turn, 4 duck
+    MoveCommand moveCommand = MoveCommand::None;
     float distance = 0.0f;
     float speedStep = 0.0f;  // scene data: speed added at each turn
     bool invulnerable = false;
     bool autoPilot = false;
     bool fellOff = false;
-    int pickedPowerUpType = 0;  // 1 to 4
+    PowerUpType pickedPowerUpType = PowerUpType::None;
     bool onEdgeSurface = false;
     float crashTime = 0.0f;
     bool turnSwipeKept = false;
     float turnSwipeTime = 0.0f;
-    int dashDirection = 0;  // 0 tilt steering, 1 dash left, 2 dash right, 3 edge push
-    int crashMotion = 0;    // 0 none, 1 slow down, 2 slow down slower, 3 roll back
+    DashDirection dashDirection = DashDirection::Tilt;
+    CrashMotion crashMotion = CrashMotion::None;
     float savedSpeed = 0.0f;
     float savedPickupInterval = 0.0f;
     int speedPowerUpActive = 0;
-    int crashKind = 0;  // 1 to 5
+    CrashKind crashKind = CrashKind::None;
     float crashSpeed = 0.0f;
     float crashYaw = 0.0f;
     float powerUpEndTime = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -88,7 +90,7 @@ void VehicleBody::SetEngineMutes(bool muteA, bool muteB) {
     if (AudioSource* b = On<AudioSource>(engineSoundB)) b->setMute(muteB);
 }
 
-void VehicleBody::CrashWithKind(int kind) {
+void VehicleBody::CrashWithKind(CrashKind kind) {
     PlayerRunController* run = player.get();
     if (!run) return;
     run->crashKind = kind;
@@ -302,112 +304,152 @@ Routine VehicleBody::DashAttackRoutine() {
     CrossFadeAt(AnimationOf(model), ids::DashAttackClip, 0.05f, 0.8f);
     co_await WaitForSeconds(0.25f);
     RestoreDriveAnimation();
-    if (PlayerRunController* r = player.get()) r->dashDirection = 0;
+    if (PlayerRunController* r = player.get())
+        r->dashDirection = PlayerRunController::DashDirection::Tilt;
 }
 
 // --- contacts ----------------------------------------------------------------------------------
 
 void VehicleBody::VehicleTrigger(Collider& other) {
+    // One handler per tag; a tag that is not in the table touches nothing.
+    using Handler = void (VehicleBody::*)(GameObject&);
+    static const std::unordered_map<std::string_view, Handler> kByTag{
+        {ids::CoinTag, &VehicleBody::TakeCoin},
+        {ids::PickupTag, &VehicleBody::TakePickup},
+        {ids::PowerUpCarrierChild, &VehicleBody::TakePowerUp},
+        {ids::LowOverheadTag, &VehicleBody::MeetOverhead},
+        {ids::KnockdownTag, &VehicleBody::MeetKnockdown},
+        {ids::ObstacleTagA, &VehicleBody::HitHeavyObstacle},
+        {ids::ObstacleTagB, &VehicleBody::HitBouncingBarrier},
+        {ids::ObstacleTagC, &VehicleBody::HitBarrier},
+        {ids::DuckObstacleTag, &VehicleBody::MeetDuckObstacle},
+        {ids::DashBreakableTag, &VehicleBody::MeetDashBreakable},
+        {ids::JunctionPieceTag, &VehicleBody::EnterTurnPiece},
+        {ids::LeftTurnPieceTag, &VehicleBody::EnterTurnPiece},
+        {ids::RightTurnPieceTag, &VehicleBody::EnterTurnPiece},
+    };
     GameObject& object = other.gameObject();
-    const std::string& tag = object.tag;
-    PlayerRunController* run = player.get();
-    const float now = time().time();
+    if (auto it = kByTag.find(object.tag); it != kByTag.end()) (this->*(it->second))(object);
+}
 
-    if (tag == ids::CoinTag) {
-        if (auto* score = On<ScoreAndAchievements>(scoreHolder)) score->bonusPoints += 50;
+void VehicleBody::TakeCoin(GameObject& object) {
+    PlayerRunController* run = player.get();
+    if (auto* score = On<ScoreAndAchievements>(scoreHolder)) score->bonusPoints += 50;
+    StreakMeter* meter = Meter();
+    if (meter) meter->meter += 10;
+    if (run) run->coins += 10;
+    scene().Destroy(&object);
+    if (run) run->coinPickups += 1;
+    if (GameObject* camera = scene().Find(ids::MainCameraObject)) {
+        if (auto* board = camera->GetComponent<SoundBoard>()) board->PlayCoin();
+    }
+    if (meter) {
+        for (int i = 0; i < 3; ++i)
+            meter->SpawnMeterPopup1();
+    }
+}
+
+void VehicleBody::TakePickup(GameObject& object) {
+    PlayerRunController* run = player.get();
+    if (SoundBoard* board = pickupSoundBoard.get()) board->PlayPickupChain();
+    scene().Destroy(&object);
+    if (run && run->autoPilot) run->pickupsThisPowerUp += 1;
+    if (run && run->crashed) run->pickupsWhileCrashed += 1;
+    int kind = 0;
+    const std::string& name = object.name;
+    if (name == ids::PickupName1A || name == ids::PickupName1B) kind = 1;
+    if (name == ids::PickupName2A || name == ids::PickupName2B) kind = 2;
+    if (name == ids::PickupName3A || name == ids::PickupName3B) kind = 3;
+    if (kind != 0) {
         StreakMeter* meter = Meter();
-        if (meter) meter->meter += 10;
-        if (run) run->coins += 10;
-        scene().Destroy(&object);
-        if (run) run->coinPickups += 1;
-        if (GameObject* camera = scene().Find(ids::MainCameraObject)) {
-            if (auto* board = camera->GetComponent<SoundBoard>()) board->PlayCoin();
-        }
         if (meter) {
-            for (int i = 0; i < 3; ++i)
-                meter->SpawnMeterPopup1();
+            meter->meter += kind;
+            if (kind == 1) meter->SpawnMeterPopup1();
+            if (kind == 2) meter->SpawnMeterPopup2();
+            if (kind == 3) meter->SpawnMeterPopup3();
+        }
+        if (run) run->coins += kind;
+    }
+}
+
+void VehicleBody::TakePowerUp(GameObject& object) {
+    using PowerUp = PlayerRunController::PowerUpType;
+    PlayerRunController* run = player.get();
+    if (!run) return;
+    const PowerUpCarrier* carrier = object.GetComponent<PowerUpCarrier>();
+    const PowerUp type = static_cast<PowerUp>(carrier ? carrier->powerUpType : 0);
+    run->pickedPowerUpType = type;
+    scene().Destroy(&object);
+    run->LogPowerUpType();
+    if (SoundBoard* board = soundBoard.get()) board->PlayPowerUpPickup();
+    run->powerUpPickups += 1;
+    if (type == PowerUp::Shield) {
+        ShowShield();
+        const RunDirector* director = run->runDirector.get();
+        const int level = director ? director->shieldLevel : 0;
+        shieldEndTime = static_cast<int>(time().time() + 10.0f + 5.0f * static_cast<float>(level));
+        run->shieldPickups += 1;
+    }
+    if (type == PowerUp::Speed) StartCoroutine(run->StartSpeedPowerUp());
+    if (type == PowerUp::Magnet) run->AttachMagnet();
+    if (type == PowerUp::CoinBonus) run->CollectCoinBonus();
+}
+
+void VehicleBody::MeetOverhead(GameObject&) {
+    overheadState = 1;
+    if (!ducking) CrashWithKind(airborne ? CrashKind::AirborneOverhead : CrashKind::LowObstacle);
+}
+
+void VehicleBody::MeetKnockdown(GameObject&) {
+    if (knockedDown) return;
+    knockedDown = true;
+    airborne = true;
+    CrashWithKind(CrashKind::Knockdown);
+    StartCoroutine(StartKnockdown());
+}
+
+void VehicleBody::HitHeavyObstacle(GameObject&) {
+    CrashWithKind(CrashKind::HeavyObstacle);
+}
+
+void VehicleBody::HitBouncingBarrier(GameObject&) {
+    PlayerRunController* run = player.get();
+    const bool skip = run && (run->skipKnockdown || run->invulnerable);
+    if (!airborne && !skip) {
+        if (Rigidbody* body = Body()) {
+            Vector3 v = body->velocity();
+            v.y = kBounceSpeed;
+            body->setVelocity(v);
         }
     }
-    if (tag == ids::LowOverheadTag) overheadState = 1;
-    if (tag == ids::PickupTag) {
-        if (SoundBoard* board = pickupSoundBoard.get()) board->PlayPickupChain();
-        scene().Destroy(&object);
-        if (run && run->autoPilot) run->pickupsThisPowerUp += 1;
-        if (run && run->crashed) run->pickupsWhileCrashed += 1;
-        int kind = 0;
-        const std::string& name = object.name;
-        if (name == ids::PickupName1A || name == ids::PickupName1B) kind = 1;
-        if (name == ids::PickupName2A || name == ids::PickupName2B) kind = 2;
-        if (name == ids::PickupName3A || name == ids::PickupName3B) kind = 3;
-        if (kind != 0) {
-            StreakMeter* meter = Meter();
-            if (meter) {
-                meter->meter += kind;
-                if (kind == 1) meter->SpawnMeterPopup1();
-                if (kind == 2) meter->SpawnMeterPopup2();
-                if (kind == 3) meter->SpawnMeterPopup3();
-            }
-            if (run) run->coins += kind;
-        }
+    CrashWithKind(CrashKind::Barrier);
+}
+
+void VehicleBody::HitBarrier(GameObject&) {
+    CrashWithKind(CrashKind::Barrier);
+}
+
+void VehicleBody::MeetDuckObstacle(GameObject&) {
+    PlayerRunController* run = player.get();
+    if (!(run && run->ducking)) CrashWithKind(CrashKind::LowObstacle);
+}
+
+void VehicleBody::MeetDashBreakable(GameObject&) {
+    if (dashCooldownEnd < time().time()) {
+        StartCoroutine(StartDashAttack());
+    } else {
+        CrashWithKind(CrashKind::HeavyObstacle);
     }
-    if (tag == ids::PowerUpCarrierChild && run) {
-        const PowerUpCarrier* carrier = object.GetComponent<PowerUpCarrier>();
-        const int type = carrier ? carrier->powerUpType : 0;
-        run->pickedPowerUpType = type;
-        scene().Destroy(&object);
-        run->LogPowerUpType();
-        if (SoundBoard* board = soundBoard.get()) board->PlayPowerUpPickup();
-        run->powerUpPickups += 1;
-        if (type == 2) {
-            ShowShield();
-            const RunDirector* director = run->runDirector.get();
-            const int level = director ? director->shieldLevel : 0;
-            shieldEndTime = static_cast<int>(now + 10.0f + 5.0f * static_cast<float>(level));
-            run->shieldPickups += 1;
-        }
-        if (type == 1) StartCoroutine(run->StartSpeedPowerUp());
-        if (type == 3) run->AttachMagnet();
-        if (type == 4) run->CollectCoinBonus();
-    }
-    if (tag == ids::LowOverheadTag && !ducking) CrashWithKind(airborne ? 4 : 1);
-    if (tag == ids::KnockdownTag && !knockedDown) {
-        knockedDown = true;
-        airborne = true;
-        CrashWithKind(5);
-        StartCoroutine(StartKnockdown());
-    }
-    if (tag == ids::ObstacleTagC) CrashWithKind(2);
-    if (tag == ids::DuckObstacleTag && !(run && run->ducking)) CrashWithKind(1);
-    if (tag == ids::ObstacleTagA) CrashWithKind(3);
-    if (tag == ids::ObstacleTagB) {
-        const bool skip = run && (run->skipKnockdown || run->invulnerable);
-        if (!airborne && !skip) {
-            if (Rigidbody* body = Body()) {
-                Vector3 v = body->velocity();
-                v.y = kBounceSpeed;
-                body->setVelocity(v);
-            }
-        }
-        CrashWithKind(2);
-    }
-    if (tag == ids::DashBreakableTag) {
-        if (dashCooldownEnd < now) {
-            StartCoroutine(StartDashAttack());
-        } else {
-            CrashWithKind(3);
-        }
-    }
-    const bool junction = tag == ids::JunctionPieceTag;
-    const bool left = tag == ids::LeftTurnPieceTag;
-    const bool right = tag == ids::RightTurnPieceTag;
-    if (junction || left || right) {
-        pieceCentre = object.transform().position();
-        pieceAxis = PieceAxisFor(object.transform().eulerAngles().y);
-        if (junction) onJunctionPiece = true;
-        if (left) onLeftTurnPiece = true;
-        if (right) onRightTurnPiece = true;
-        onTurnPiece = true;
-    }
+}
+
+void VehicleBody::EnterTurnPiece(GameObject& object) {
+    const std::string& tag = object.tag;
+    pieceCentre = object.transform().position();
+    pieceAxis = PieceAxisFor(object.transform().eulerAngles().y);
+    if (tag == ids::JunctionPieceTag) onJunctionPiece = true;
+    if (tag == ids::LeftTurnPieceTag) onLeftTurnPiece = true;
+    if (tag == ids::RightTurnPieceTag) onRightTurnPiece = true;
+    onTurnPiece = true;
 }
 
 void VehicleBody::MarkInsideZone(Collider& other) {
@@ -498,37 +540,38 @@ void VehicleBody::Tick() {
     PlayerRunController* run = player.get();
     if (!run) return;
     const float now = time().time();
-    int& c = run->moveCommand;
+    using Move = PlayerRunController::MoveCommand;
+    Move& c = run->moveCommand;
 
     // 1. Jump command: performed on the ground, queued late in the air, dropped early in the air.
-    if (c == 1) {
+    if (c == Move::Jump) {
         if (!airborne) {
-            c = 0;
+            c = Move::None;
             Jump();
         } else if (now > bounceTime + kLandingGate) {
-            c = 0;
+            c = Move::None;
             jumpQueued = true;
         } else {
-            c = 0;
+            c = Move::None;
         }
     }
     // 2. Queued jump; a duck command cancels it.
     if (jumpQueued && !airborne) {
         jumpQueued = false;
         Jump();
-    } else if (jumpQueued && c == 4) {
+    } else if (jumpQueued && c == Move::Duck) {
         jumpQueued = false;
     }
     // 3. Duck command; kept in moveCommand while crashed.
-    if (c == 4 && !run->crashed) {
+    if (c == Move::Duck && !run->crashed) {
         if (!airborne) {
-            c = 0;
+            c = Move::None;
             StartDuck();
         } else if (now > bounceTime + kLandingGate) {
-            c = 0;
+            c = Move::None;
             duckQueued = true;
         } else {
-            c = 0;
+            c = Move::None;
         }
     }
     // 4. Queued duck.

@@ -24,13 +24,13 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Vector3.h"
+#include "run/PlayerRunController.h"
 #include "world/HitBlinkTarget.h"
 
 namespace sb {
 
 class Collider;
 class Material;
-class PlayerRunController;
 class Rigidbody;
 class SoundBoard;
 class StreakBonusDisplay;
@@ -163,7 +163,20 @@ public:
 private:
     float Speed() const;
     bool Crashed() const;
-    void CrashWithKind(int kind);
+    using CrashKind = PlayerRunController::CrashKind;
+    void CrashWithKind(CrashKind kind);
+    // Trigger-enter handlers by the other object's tag (VehicleTrigger's table).
+    void TakeCoin(GameObject& object);
+    void TakePickup(GameObject& object);
+    void TakePowerUp(GameObject& object);
+    void MeetOverhead(GameObject& object);
+    void MeetKnockdown(GameObject& object);
+    void HitHeavyObstacle(GameObject& object);
+    void HitBouncingBarrier(GameObject& object);
+    void HitBarrier(GameObject& object);
+    void MeetDuckObstacle(GameObject& object);
+    void MeetDashBreakable(GameObject& object);
+    void EnterTurnPiece(GameObject& object);
     void StartDuck();
     void PlayDriveClips(float fadeLength, float blendScale);
     void SetEngineMutes(bool muteA, bool muteB);

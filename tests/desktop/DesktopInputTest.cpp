@@ -34,6 +34,7 @@ protected:
         map.AddButton("Jump", {"Space"});
         map.AddButton("Back", {"Escape"});
         map.AddButton("Press", {"Mouse0"});
+        map.AddTap("PauseCorner", {{"Escape", "P"}, -2.0f, 1.0f});
         input.SetInputMap(std::move(map));
     }
     void Feed(const SDL_Event& e) { mapper.Handle(e, input); }

@@ -84,7 +84,8 @@ TEST_F(DesktopRunTest, DragsAndKeysJumpAndDuck) {
 
 TEST_F(DesktopRunTest, DragLeftGivesALeftTurnCommandAndACornerClickPauses) {
     Drag(400, 480, 250, 480);
-    EXPECT_EQ(run->moveCommand, 2);  // kept for the next turn piece
+    EXPECT_EQ(run->moveCommand,
+              PlayerRunController::MoveCommand::LeftTurn);  // kept for the next turn piece
 
     // The bottom-right corner of the window is the pause corner.
     Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 630, 950)});

@@ -86,27 +86,31 @@ struct ControlsRig {
 // Finger travel in inches (x right, y up) gives the same command at any density; the dash is
 // the long horizontal swipe, and a diagonal keeps the vertical command while the dash runs.
 TEST(SceneControllerTest, SwipesByDirectionAndLengthAtTwoDensities) {
+    using Move = PlayerRunController::MoveCommand;
+    using Dash = PlayerRunController::DashDirection;
     struct Case {
         float inchesX, inchesY;
-        int moveCommand, dashDirection;
+        PlayerRunController::MoveCommand moveCommand;
+        PlayerRunController::DashDirection dashDirection;
     };
     const Case cases[] = {
-        {-0.20f, 0.10f, 0, 0},  // too short on both axes
-        {-0.26f, 0.0f, 2, 0},   // left turn, no dash
-        {-0.36f, 0.0f, 2, 1},   // left turn and dash left
-        {0.26f, 0.0f, 3, 0},    // right turn
-        {0.36f, 0.0f, 3, 2},    // right turn and dash right
-        {0.0f, 0.17f, 1, 0},    // up: jump (vertical threshold 0.16 inch)
-        {0.0f, -0.17f, 4, 0},   // down: duck
-        {0.0f, 0.15f, 0, 0},    // below the vertical threshold
-        {-0.30f, 0.30f, 1, 0},  // diagonal: left turn written, then the jump stays
-        {-0.40f, 0.40f, 1, 1},  // long diagonal: the dash starts, the jump stays
+        {-0.20f, 0.10f, Move::None, Dash::Tilt},      // too short on both axes
+        {-0.26f, 0.0f, Move::LeftTurn, Dash::Tilt},   // left turn, no dash
+        {-0.36f, 0.0f, Move::LeftTurn, Dash::Left},   // left turn and dash left
+        {0.26f, 0.0f, Move::RightTurn, Dash::Tilt},   // right turn
+        {0.36f, 0.0f, Move::RightTurn, Dash::Right},  // right turn and dash right
+        {0.0f, 0.17f, Move::Jump, Dash::Tilt},        // up: jump (vertical threshold 0.16 inch)
+        {0.0f, -0.17f, Move::Duck, Dash::Tilt},       // down: duck
+        {0.0f, 0.15f, Move::None, Dash::Tilt},        // below the vertical threshold
+        {-0.30f, 0.30f, Move::Jump,
+         Dash::Tilt},  // diagonal: left turn written, then the jump stays
+        {-0.40f, 0.40f, Move::Jump, Dash::Left},  // long diagonal: the dash starts, the jump stays
     };
     for (float dpi : {326.0f, 163.0f}) {
         ControlsRig rig(dpi);
         for (const Case& c : cases) {
-            rig.run->moveCommand = 0;
-            rig.run->dashDirection = 0;
+            rig.run->moveCommand = PlayerRunController::MoveCommand::None;
+            rig.run->dashDirection = PlayerRunController::DashDirection::Tilt;
             const Vector2 start(320.0f, 480.0f);
             rig.Drag(start, start + Vector2(c.inchesX * dpi, c.inchesY * dpi));
             EXPECT_EQ(rig.run->moveCommand, c.moveCommand)
@@ -122,33 +126,33 @@ TEST(SceneControllerTest, SwipesByDirectionAndLengthAtTwoDensities) {
 TEST(SceneControllerTest, TenPixelsNeverSwipe) {
     ControlsRig rig(30.0f);
     rig.Drag({320, 480}, {310, 480});
-    EXPECT_EQ(rig.run->moveCommand, 0);
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::None);
     rig.Drag({320, 480}, {309, 480});
-    EXPECT_EQ(rig.run->moveCommand, 2);
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::LeftTurn);
 }
 
 TEST(SceneControllerTest, InsideAZoneALongSwipeTurnsWithoutADash) {
     ControlsRig rig;
     rig.body->insideZone = true;
     rig.Drag({320, 480}, {320 - 0.5f * 326, 480});
-    EXPECT_EQ(rig.run->moveCommand, 2);
-    EXPECT_EQ(rig.run->dashDirection, 0);
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::LeftTurn);
+    EXPECT_EQ(rig.run->dashDirection, PlayerRunController::DashDirection::Tilt);
 }
 
 // One swipe per touch, and only from a frame in which the finger moved.
 TEST(SceneControllerTest, OneSwipePerTouchAndNoneWithoutAMove) {
     ControlsRig rig;
     rig.Tap({320, 480}, {320, 700});  // began, then ended far away: no moved frame
-    EXPECT_EQ(rig.run->moveCommand, 0);
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::None);
 
     rig.Queue(InputEvent::TouchDown(0, 320, 480));
     rig.Step();
     rig.Queue(InputEvent::TouchMove(0, 320, 600));  // jump
     rig.Step();
-    rig.run->moveCommand = 0;
+    rig.run->moveCommand = PlayerRunController::MoveCommand::None;
     rig.Queue(InputEvent::TouchMove(0, 100, 600));  // the same touch: no second swipe
     rig.Step();
-    EXPECT_EQ(rig.run->moveCommand, 0);
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::None);
 }
 
 // The pause corner is strict on both edges, and the tap must begin and end inside it.
@@ -230,19 +234,20 @@ TEST(SceneControllerTest, HeldButtonsWriteMoveCommands) {
     ControlsRig rig;
     rig.Queue(InputEvent::ButtonDown(std::string(ids::JumpName)));
     rig.Step();
-    EXPECT_EQ(rig.run->moveCommand, 1);
-    rig.run->moveCommand = 0;
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::Jump);
+    rig.run->moveCommand = PlayerRunController::MoveCommand::None;
     rig.Step();
-    EXPECT_EQ(rig.run->moveCommand, 1) << "held, not edge-triggered";
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::Jump)
+        << "held, not edge-triggered";
 
     rig.Queue(InputEvent::ButtonDown(std::string(ids::MultiplierSuffix)));
     rig.Queue(InputEvent::ButtonDown(std::string(ids::DuckButtonName)));
     rig.Step();
-    EXPECT_EQ(rig.run->moveCommand, 4);
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::Duck);
     rig.Queue(InputEvent::ButtonUp(std::string(ids::JumpName)));
     rig.Queue(InputEvent::ButtonUp(std::string(ids::DuckButtonName)));
     rig.Step();
-    EXPECT_EQ(rig.run->moveCommand, 3);
+    EXPECT_EQ(rig.run->moveCommand, PlayerRunController::MoveCommand::RightTurn);
 }
 
 // On a button screen a tap on the resume button writes the resume command; without a touch

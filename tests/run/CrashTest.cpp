@@ -109,7 +109,7 @@ TEST_F(CrashTest, EachKindSetsItsMotionClipCueCameraColliderAndShake) {
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.kind);
         SetUp();
-        run->crashKind = c.kind;
+        run->crashKind = static_cast<PlayerRunController::CrashKind>(c.kind);
         const size_t cuesBefore = Cues();
         run->Crash();
         EXPECT_TRUE(run->crashed);
@@ -117,7 +117,7 @@ TEST_F(CrashTest, EachKindSetsItsMotionClipCueCameraColliderAndShake) {
         EXPECT_FLOAT_EQ(run->crashSpeed, 30.0f);
         EXPECT_LE(std::abs(Mathf::DeltaAngle(body->transform().eulerAngles().y, run->crashYaw)),
                   20.0f);
-        EXPECT_EQ(run->crashMotion, c.motion);
+        EXPECT_EQ(run->crashMotion, static_cast<PlayerRunController::CrashMotion>(c.motion));
         EXPECT_EQ(Cues() - cuesBefore, c.cue ? 1u : 0u);
         if (c.clip) {
             EXPECT_TRUE(ModelAnimation()->IsPlaying(c.clip));
@@ -154,7 +154,7 @@ TEST_F(CrashTest, TheSlowDownAddsItsDistance) {
     for (const Case c : {Case{1, 7.375f}, Case{3, 9.25f}, Case{4, -3.083f}}) {
         SCOPED_TRACE(c.kind);
         SetUp();
-        run->crashKind = c.kind;
+        run->crashKind = static_cast<PlayerRunController::CrashKind>(c.kind);
         run->Crash();
         const float before = run->distance;
         StepUntil([&] { return false; }, 1.4f);
@@ -169,7 +169,7 @@ TEST_F(CrashTest, AnUpwardYawSpinIsStoppedAndOtherSpinKept) {
     };
     for (const Case c : {Case{{1, 2, 3}, {1, 0, 3}}, Case{{1, -2, 3}, {1, -2, 3}}}) {
         SetUp();
-        run->crashKind = 1;
+        run->crashKind = PlayerRunController::CrashKind::LowObstacle;
         Body().setAngularVelocity(c.spin);
         run->Crash();
         EXPECT_EQ(Body().angularVelocity(), c.expected);
@@ -178,16 +178,17 @@ TEST_F(CrashTest, AnUpwardYawSpinIsStoppedAndOtherSpinKept) {
 
 TEST_F(CrashTest, AShieldedVehicleDoesNotCrashButAFallStillDoes) {
     run->invulnerable = true;
-    run->crashKind = 1;
+    run->crashKind = PlayerRunController::CrashKind::LowObstacle;
     run->Crash();
     EXPECT_FALSE(run->crashed);
-    EXPECT_EQ(run->crashMotion, 0);
+    EXPECT_EQ(run->crashMotion, PlayerRunController::CrashMotion::None);
     EXPECT_FALSE(Engine(body->engineSoundA)->mute());
 
     run->fellOff = true;
     run->Crash();
     EXPECT_TRUE(run->crashed);
-    EXPECT_EQ(run->crashMotion, 0);  // no crash motion, clip, cue or shake
+    EXPECT_EQ(run->crashMotion,
+              PlayerRunController::CrashMotion::None);  // no crash motion, clip, cue or shake
     EXPECT_FALSE(follower->shaking);
     EXPECT_TRUE(Engine(body->engineSoundA)->mute());
     const float crashAt = Now();
@@ -199,7 +200,7 @@ TEST_F(CrashTest, AShieldedVehicleDoesNotCrashButAFallStillDoes) {
 }
 
 TEST_F(CrashTest, WithoutSecondChancesTheRunFlashesAtTwoAndShowsResultsAtTwoPointThree) {
-    run->crashKind = 3;
+    run->crashKind = PlayerRunController::CrashKind::HeavyObstacle;
     run->Crash();
     const float crashAt = Now();
     StepUntil([&] { return fader->mode != 0; }, 3.0f);
@@ -217,7 +218,7 @@ TEST_F(CrashTest, ATriggerRemovedDuringTheCrashStillLeadsToTheResults) {
     volume.transform().setPosition(body->transform().position());
     volume.AddComponent<BoxCollider>()->setIsTrigger(true);
     volume.AddComponent<CrashTrigger>();
-    const int kindBefore = run->crashKind;
+    const auto kindBefore = run->crashKind;
     ASSERT_TRUE(StepUntil([&] { return run->crashed; }, 0.5f));
     EXPECT_EQ(run->crashKind, kindBefore);  // the trigger sets no kind
     engine->scene().Destroy(&volume);

@@ -21,7 +21,7 @@ protected:
     }
     // Writes a move command and steps one frame (Tick reads it in that frame).
     void Command(int command) {
-        run->moveCommand = command;
+        run->moveCommand = static_cast<PlayerRunController::MoveCommand>(command);
         engine->Step(kFrame);
     }
 };
@@ -32,7 +32,7 @@ TEST_F(JumpDuckTest, JumpRisesAndLandsWellAfterTheGate) {
     Command(1);
     EXPECT_EQ(run->jumps, 1);
     EXPECT_TRUE(body->airborne);
-    EXPECT_EQ(run->moveCommand, 0);
+    EXPECT_EQ(run->moveCommand, PlayerRunController::MoveCommand::None);
     EXPECT_TRUE(Engine("EngineA").mute());
     EXPECT_TRUE(Engine("EngineB").mute());
     const float jumpTime = body->bounceTime;
@@ -69,7 +69,7 @@ TEST_F(JumpDuckTest, CommandsInTheAirAreDroppedOrQueued) {
         Command(1);
         test::StepFrames(*engine, static_cast<int>(c.after * 60.0f) - 1);
         Command(c.command);
-        EXPECT_EQ(run->moveCommand, 0);
+        EXPECT_EQ(run->moveCommand, PlayerRunController::MoveCommand::None);
         EXPECT_EQ(body->jumpQueued, c.command == 1 && c.after > 0.4f);
         EXPECT_EQ(body->duckQueued, c.command == 4 && c.after > 0.4f);
         ASSERT_TRUE(StepUntil([&] { return !body->airborne; }, 2.0f));
@@ -116,10 +116,10 @@ TEST_F(JumpDuckTest, JumpEndsADuckAtOnce) {
 TEST_F(JumpDuckTest, WhileCrashedJumpsAreConsumedAndDucksWait) {
     run->crashed = true;
     Command(1);
-    EXPECT_EQ(run->moveCommand, 0);
+    EXPECT_EQ(run->moveCommand, PlayerRunController::MoveCommand::None);
     EXPECT_EQ(run->jumps, 0);
     Command(4);
-    EXPECT_EQ(run->moveCommand, 4);
+    EXPECT_EQ(run->moveCommand, PlayerRunController::MoveCommand::Duck);
     EXPECT_FALSE(body->ducking);
 }
 
@@ -134,7 +134,7 @@ TEST_F(JumpDuckTest, FallBelowSevenFlagsOnceAndCrashes) {
     const Transform* effect = body->fallEffect.get();
     // The fall crashes the vehicle at once, without a crash kind: no crash motion.
     EXPECT_TRUE(run->crashed);
-    EXPECT_EQ(run->crashMotion, 0);
+    EXPECT_EQ(run->crashMotion, PlayerRunController::CrashMotion::None);
 
     test::StepFrames(*engine, 30);
     EXPECT_EQ(body->fallEffect.get(), effect);  // one fall effect

@@ -62,7 +62,7 @@ TEST_F(PlayerRunControllerTest, CrashMotionStatesChangeTheDistanceByTheirStoppin
         run->speed = 40.0f;
         run->crashSpeed = 40.0f;
         run->crashed = true;
-        run->crashMotion = c.state;
+        run->crashMotion = static_cast<PlayerRunController::CrashMotion>(c.state);
         run->crashTime = Now();
         const float startX = Rig().position().x;
         test::StepFrames(*engine, 120);
@@ -70,7 +70,7 @@ TEST_F(PlayerRunControllerTest, CrashMotionStatesChangeTheDistanceByTheirStoppin
         EXPECT_NEAR(run->distance, c.distance, oneFrame);
         EXPECT_NEAR(Rig().position().x - startX, run->distance * 2.0f, 1e-3f);
         EXPECT_FLOAT_EQ(run->speed, 0.0f);  // at rest, the state kept
-        EXPECT_EQ(run->crashMotion, c.state);
+        EXPECT_EQ(run->crashMotion, static_cast<PlayerRunController::CrashMotion>(c.state));
     }
 }
 

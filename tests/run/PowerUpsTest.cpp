@@ -133,9 +133,9 @@ TEST_F(PowerUpsTest, CoinBonusPaysByLevel) {
 }
 
 TEST_F(PowerUpsTest, LogPowerUpTypeClearsTheType) {
-    run->pickedPowerUpType = 3;
+    run->pickedPowerUpType = PlayerRunController::PowerUpType::Magnet;
     run->LogPowerUpType();
-    EXPECT_EQ(run->pickedPowerUpType, 0);
+    EXPECT_EQ(run->pickedPowerUpType, PlayerRunController::PowerUpType::None);
 }
 
 // The offer is read at the start of the run, so the stocks are written before the rig starts.

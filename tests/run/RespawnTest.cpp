@@ -26,7 +26,7 @@ protected:
         run->chaseCamera = cameraObject->AddComponent<ChaseCamera>();
         engine->Step(test::kFrame);
         run->crashed = true;  // as the crash leaves it
-        run->crashMotion = 1;
+        run->crashMotion = PlayerRunController::CrashMotion::SlowDown;
         run->speed = 0.0f;
     }
 
@@ -110,7 +110,7 @@ TEST_F(RespawnTest, HoldsThenReleasesWithTheEngineHeardAndDrivesByItself) {
     Respawn();
     EXPECT_EQ(body->shieldEndTime, static_cast<int>(start + 5.0f));
     EXPECT_TRUE(run->crashed);
-    EXPECT_EQ(run->crashMotion, 0);
+    EXPECT_EQ(run->crashMotion, PlayerRunController::CrashMotion::None);
     EXPECT_FLOAT_EQ(run->speed, 28.0f);
     EXPECT_TRUE(Held());
     EXPECT_FALSE(Body().useGravity());

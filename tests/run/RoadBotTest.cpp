@@ -50,7 +50,8 @@ public:
         lastCommand = command;
         ++fired;
         if (GameObject* player = scene().Find(ids::PlayerObject)) {
-            if (auto* run = player->GetComponent<PlayerRunController>()) run->moveCommand = command;
+            if (auto* run = player->GetComponent<PlayerRunController>())
+                run->moveCommand = static_cast<PlayerRunController::MoveCommand>(command);
         }
     }
 };

@@ -51,10 +51,10 @@ TEST_F(SteeringTest, EdgePushStartsJustPastTheLane) {
     SetLateral(1.79f);
     Tilt(-0.5f);  // holds the vehicle at the lane's edge, 1.8
     engine->Step(kFrame);
-    EXPECT_EQ(run->dashDirection, 0);
+    EXPECT_EQ(run->dashDirection, PlayerRunController::DashDirection::Tilt);
 
     test::StepFrames(*engine, 120);  // now at 1.8, beyond 1.79
-    EXPECT_EQ(run->dashDirection, 3);
+    EXPECT_EQ(run->dashDirection, PlayerRunController::DashDirection::EdgePush);
     EXPECT_NEAR(Lateral(), 4.1f, 1e-3f);
 
     // On the right-hand edge the push goes the other way; in the air there is none.
@@ -63,42 +63,43 @@ TEST_F(SteeringTest, EdgePushStartsJustPastTheLane) {
     body->airborne = true;
     SetLateral(-1.8f);
     engine->Step(kFrame);
-    EXPECT_EQ(run->dashDirection, 0);
+    EXPECT_EQ(run->dashDirection, PlayerRunController::DashDirection::Tilt);
     body->airborne = false;
     SetLateral(-1.8f);
     test::StepFrames(*engine, 120);
-    EXPECT_EQ(run->dashDirection, 3);
+    EXPECT_EQ(run->dashDirection, PlayerRunController::DashDirection::EdgePush);
     EXPECT_NEAR(Lateral(), -4.1f, 1e-3f);
 }
 
 TEST_F(SteeringTest, DashHoldsItsSideThenTheAttackEndsIt) {
     const float start = Now();
-    run->dashDirection = 1;
+    run->dashDirection = PlayerRunController::DashDirection::Left;
     run->StartCoroutine(run->StartDash());
     ASSERT_TRUE(StepUntil([&] { return body->dashCooldownEnd > start; }, 0.4f));
     // The attack starts after 0.25 s and ends the dash 0.25 s later.
     EXPECT_NEAR(Now() - start, 0.25f, 2.0f * kFrame);
     EXPECT_GT(Lateral(), 1.5f);  // on its way to 2.1
-    ASSERT_TRUE(StepUntil([&] { return run->dashDirection == 0; }, 0.4f));
+    ASSERT_TRUE(StepUntil(
+        [&] { return run->dashDirection == PlayerRunController::DashDirection::Tilt; }, 0.4f));
     EXPECT_NEAR(Now() - start, 0.5f, 2.0f * kFrame);
     EXPECT_FALSE(run->crashed);
 
     // A second dash 3 s later, inside the attack's 5 s cooldown, crashes with kind 3.
     StepUntil([] { return false; }, 3.0f);
     const float second = Now();
-    run->dashDirection = 2;
+    run->dashDirection = PlayerRunController::DashDirection::Right;
     run->StartCoroutine(run->StartDash());
     ASSERT_TRUE(StepUntil([&] { return run->crashed; }, 0.5f));
-    EXPECT_EQ(run->crashKind, 3);
+    EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::HeavyObstacle);
     EXPECT_NEAR(Now() - second, 0.25f, 2.0f * kFrame);
 }
 
 TEST_F(SteeringTest, TurnPieceCancelsTheDashAfterOneStep) {
     body->onTurnPiece = true;
-    run->dashDirection = 2;
+    run->dashDirection = PlayerRunController::DashDirection::Right;
     run->StartCoroutine(run->StartDash());
     engine->Step(kFrame);
-    EXPECT_EQ(run->dashDirection, 0);
+    EXPECT_EQ(run->dashDirection, PlayerRunController::DashDirection::Tilt);
     EXPECT_NEAR(Lateral(), -0.21f, 1e-3f);  // one step toward -2.1, then back to tilt steering
     StepUntil([] { return false; }, 0.5f);
     EXPECT_FALSE(run->crashed);
@@ -120,7 +121,7 @@ TEST_F(SteeringTest, CrashedOrPausedVehicleKeepsItsLateralPosition) {
     engine->time().setTimeScale(0.0001f);
     test::StepFrames(*engine, 60);
     EXPECT_FLOAT_EQ(Lateral(), 1.85f);
-    EXPECT_EQ(run->dashDirection, 0);
+    EXPECT_EQ(run->dashDirection, PlayerRunController::DashDirection::Tilt);
 }
 
 }  // namespace

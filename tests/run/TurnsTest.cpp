@@ -31,12 +31,14 @@ TEST_F(TurnsTest, KeptSwipeTurnsWithinHalfASecondOnly) {
     for (Case c : {Case{0.4f, true}, Case{0.6f, false}}) {
         SCOPED_TRACE(c.secondsBefore);
         Build();
-        run->moveCommand = 2;
+        run->moveCommand = PlayerRunController::MoveCommand::LeftTurn;
         test::StepFrames(*engine, static_cast<int>(c.secondsBefore * 60.0f + 0.5f));
         body->VehicleTrigger(Piece(ids::JunctionPieceTag));
         engine->Step(kFrame);
         EXPECT_EQ(Turned(), c.turns);
-        EXPECT_EQ(run->moveCommand, 0);  // taken, or dropped when the wait ran out
+        EXPECT_EQ(
+            run->moveCommand,
+            PlayerRunController::MoveCommand::None);  // taken, or dropped when the wait ran out
         if (c.turns) {
             EXPECT_EQ(run->yawAfterTurn, run->yawBeforeTurn - 90);
         }
@@ -44,10 +46,10 @@ TEST_F(TurnsTest, KeptSwipeTurnsWithinHalfASecondOnly) {
 }
 
 TEST_F(TurnsTest, JumpCommandEndsTheWait) {
-    run->moveCommand = 3;
+    run->moveCommand = PlayerRunController::MoveCommand::RightTurn;
     engine->Step(kFrame);
     EXPECT_TRUE(run->turnSwipeKept);
-    run->moveCommand = 1;
+    run->moveCommand = PlayerRunController::MoveCommand::Jump;
     engine->Step(kFrame);
     EXPECT_FALSE(run->turnSwipeKept);
     EXPECT_EQ(run->jumps, 1);
@@ -60,18 +62,18 @@ TEST_F(TurnsTest, JumpCommandEndsTheWait) {
 TEST_F(TurnsTest, TimeoutClearsOnlyAKeptTurnCommand) {
     run->turnSwipeKept = true;
     run->turnSwipeTime = Now() - 1.0f;
-    run->moveCommand = 4;
+    run->moveCommand = PlayerRunController::MoveCommand::Duck;
     run->crashed = true;  // keeps the duck pending in Tick
     engine->Step(kFrame);
-    EXPECT_EQ(run->moveCommand, 4);
+    EXPECT_EQ(run->moveCommand, PlayerRunController::MoveCommand::Duck);
     EXPECT_FALSE(run->turnSwipeKept);
 
     run->crashed = false;
     run->turnSwipeKept = true;
     run->turnSwipeTime = Now() - 1.0f;
-    run->moveCommand = 2;
+    run->moveCommand = PlayerRunController::MoveCommand::LeftTurn;
     engine->Step(kFrame);
-    EXPECT_EQ(run->moveCommand, 0);
+    EXPECT_EQ(run->moveCommand, PlayerRunController::MoveCommand::None);
     EXPECT_FALSE(run->turnSwipeKept);
 }
 
@@ -92,7 +94,7 @@ TEST_F(TurnsTest, PieceKindsAcceptTheirCommands) {
         SCOPED_TRACE(testing::Message() << c.tag << " " << c.command);
         Build();
         body->VehicleTrigger(Piece(c.tag));
-        run->moveCommand = c.command;
+        run->moveCommand = static_cast<PlayerRunController::MoveCommand>(c.command);
         engine->Step(kFrame);
         EXPECT_EQ(Turned(), c.turns);
         if (c.turns) {
@@ -102,12 +104,12 @@ TEST_F(TurnsTest, PieceKindsAcceptTheirCommands) {
 }
 
 TEST_F(TurnsTest, CooldownBlocksASecondTurnFor0Point3Seconds) {
-    run->moveCommand = 2;
+    run->moveCommand = PlayerRunController::MoveCommand::LeftTurn;
     body->VehicleTrigger(Piece(ids::JunctionPieceTag));
     engine->Step(kFrame);
     ASSERT_TRUE(Turned());
     const float turnTime = run->turnTime;
-    run->moveCommand = 3;
+    run->moveCommand = PlayerRunController::MoveCommand::RightTurn;
     test::StepFrames(*engine, 12);  // 0.2 s: still cooling down, the command waits
     EXPECT_FLOAT_EQ(run->turnTime, turnTime);
     ASSERT_TRUE(StepUntil([&] { return run->turnTime != turnTime; }, 0.5f));
@@ -149,7 +151,7 @@ TEST_F(TurnsTest, SpeedStepsUpToFortyFive) {
 
 TEST_F(TurnsTest, YawBeforeTurnIsTruncated) {
     run->transform().setEulerAngles(Vector3(0.0f, 89.7f, 0.0f));
-    run->moveCommand = 2;
+    run->moveCommand = PlayerRunController::MoveCommand::LeftTurn;
     body->VehicleTrigger(Piece(ids::LeftTurnPieceTag));
     engine->Step(kFrame);
     EXPECT_EQ(run->yawBeforeTurn, 89);

@@ -76,7 +76,7 @@ TEST_F(VehicleContactsTest, ObstacleTagsGiveTheirCrashKind) {
         run->ducking = c.ducking;
         body->airborne = c.airborne;
         body->VehicleTrigger(Thing(std::string(c.tag)));
-        EXPECT_EQ(run->crashKind, c.kind);
+        EXPECT_EQ(run->crashKind, static_cast<PlayerRunController::CrashKind>(c.kind));
     }
 }
 
@@ -96,10 +96,10 @@ TEST_F(VehicleContactsTest, KnockdownHappensOnceAndMarksTheVehicleAirborne) {
     body->VehicleTrigger(Thing(std::string(ids::KnockdownTag)));
     EXPECT_TRUE(body->knockedDown);
     EXPECT_TRUE(body->airborne);
-    EXPECT_EQ(run->crashKind, 5);
-    run->crashKind = 0;
+    EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::Knockdown);
+    run->crashKind = PlayerRunController::CrashKind::None;
     body->VehicleTrigger(Thing(std::string(ids::KnockdownTag)));
-    EXPECT_EQ(run->crashKind, 0);
+    EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::None);
 }
 
 // The bounce of 16 only on the ground, with skipKnockdown clear and without invulnerability; the
@@ -120,17 +120,17 @@ TEST_F(VehicleContactsTest, ObstacleBBouncesOnlyWhenAllowed) {
         body->airborne = c.airborne;
         Body().setVelocity(Vector3(0.0f, 0.0f, 0.0f));
         body->VehicleTrigger(Thing(std::string(ids::ObstacleTagB)));
-        EXPECT_EQ(run->crashKind, 2);
+        EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::Barrier);
         EXPECT_EQ(Body().velocity().y == VehicleBody::kBounceSpeed, c.bounces);
     }
 }
 
 TEST_F(VehicleContactsTest, DashBreakableAttacksOnceThenCrashesWithinFiveSeconds) {
     body->VehicleTrigger(Thing(std::string(ids::DashBreakableTag)));
-    EXPECT_EQ(run->crashKind, 0);
+    EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::None);
     EXPECT_FLOAT_EQ(body->dashCooldownEnd, Now() + 5.0f);
     body->VehicleTrigger(Thing(std::string(ids::DashBreakableTag)));
-    EXPECT_EQ(run->crashKind, 3);
+    EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::HeavyObstacle);
 }
 
 TEST_F(VehicleContactsTest, ShieldCarrierMakesInvulnerableUntilItsWholeSecondEnd) {
@@ -140,7 +140,8 @@ TEST_F(VehicleContactsTest, ShieldCarrierMakesInvulnerableUntilItsWholeSecondEnd
     carrier.gameObject().AddComponent<PowerUpCarrier>()->powerUpType = 2;
     const float now = Now();
     body->VehicleTrigger(carrier);
-    EXPECT_EQ(run->pickedPowerUpType, 0);  // logged and cleared at once
+    EXPECT_EQ(run->pickedPowerUpType,
+              PlayerRunController::PowerUpType::None);  // logged and cleared at once
     EXPECT_EQ(run->powerUpPickups, 1);
     EXPECT_EQ(run->shieldPickups, 1);
     EXPECT_EQ(body->shieldEndTime, static_cast<int>(now + 20.0f));
@@ -149,7 +150,7 @@ TEST_F(VehicleContactsTest, ShieldCarrierMakesInvulnerableUntilItsWholeSecondEnd
 
     // An obstacle under the shield still leaves its crash kind behind.
     body->VehicleTrigger(Thing(std::string(ids::ObstacleTagA)));
-    EXPECT_EQ(run->crashKind, 3);
+    EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::HeavyObstacle);
 
     // The look ends in the first frame after the whole-second end time.
     ASSERT_TRUE(StepUntil([&] { return !run->invulnerable; }, 25.0f));
@@ -264,7 +265,7 @@ TEST(VehicleEarlyContactsTest, BeforeTheBoardsAreLinkedCuesAreSkipped) {
     GameObject& junction = engine->scene().CreateObject("Junction");
     junction.tag = std::string(ids::JunctionPieceTag);
     body->VehicleTrigger(*junction.AddComponent<BoxCollider>());
-    run->moveCommand = 3;
+    run->moveCommand = PlayerRunController::MoveCommand::RightTurn;
     engine->Step(kFrame);
     body->Jump();
 

@@ -82,7 +82,8 @@ protected:
                 const Vector3 p = Position();
                 const Vector3 d = swipes[next].at - p;
                 if (std::sqrt(d.x * d.x + d.z * d.z) < swipes[next].reach) {
-                    run->moveCommand = swipes[next].command;
+                    run->moveCommand =
+                        static_cast<PlayerRunController::MoveCommand>(swipes[next].command);
                     ++next;
                 }
             }
@@ -109,7 +110,7 @@ TEST_F(VehicleRunTest, SwipesAtTheRightMomentsTakeTheTurnsAndJumpTheObstacles) {
           14.0f, [&] { return Position().z > -30.0f; });
 
     EXPECT_FALSE(run->fellOff);
-    EXPECT_EQ(run->crashKind, 0);  // no obstacle touched
+    EXPECT_EQ(run->crashKind, PlayerRunController::CrashKind::None);  // no obstacle touched
     EXPECT_EQ(run->jumps, 2);
     EXPECT_EQ(run->coins, 3 * 10 + 1 + 2 + 3 + 1);
     EXPECT_EQ(run->coinPickups, 3);

@@ -1,23 +1,31 @@
 #pragma once
 // Base of everything a handle can point to (scene objects and components). Each object carries a
-// life token; handles watch it, so a handle reads as absent once its object has been removed.
+// life record; handles share it, so a handle reads as absent once its object has been removed,
+// and a handle dereferenced after that can still name what it pointed to.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sb {
 
+// Owned jointly by an object and the handles to it; outlives the object while handles remain.
+struct ObjectLife {
+    bool alive = true;
+    std::string path;  // the object's path, written by the scene when it removes the object
+};
+
 class Object {
 public:
-    Object() : alive_(std::make_shared<char>(0)) {}
-    // A copy is a new object: it never shares the original's life token.
-    Object(const Object&) : alive_(std::make_shared<char>(0)) {}
+    Object() : life_(std::make_shared<ObjectLife>()) {}
+    // A copy is a new object: it never shares the original's life record.
+    Object(const Object&) : life_(std::make_shared<ObjectLife>()) {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() = default;
+    virtual ~Object() { life_->alive = false; }
 
-    const std::shared_ptr<char>& lifeToken() const { return alive_; }
+    const std::shared_ptr<ObjectLife>& life() const { return life_; }
 
 private:
-    std::shared_ptr<char> alive_;
+    std::shared_ptr<ObjectLife> life_;
 };
 
 }  // namespace sb

@@ -311,6 +311,7 @@ void Scene::FreeRemoved() {
 void Scene::RemoveComponentNow(Component& c) {
     if (c.removed_) return;  // went with its object earlier in this removal step
     GameObject& o = c.gameObject();
+    c.life()->path = o.path();
     Disable(c);
     if (c.awoken_) c.type().Send(Message::OnDestroy, c);
     c.removed_ = true;
@@ -339,8 +340,13 @@ void Scene::RemoveObjectNow(GameObject& root) {
         for (size_t k = notified; k < end; ++k) {
             GameObject* o = subtree[k];
             o->pendingRemoval_ = true;
-            for (size_t i = 0; i < o->components_.size(); ++i)
+            // Named while the hierarchy stands, for a handle dereferenced after the removal.
+            const std::string path = o->path();
+            o->life()->path = path;
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                o->components_[i]->life()->path = path;
                 Disable(*o->components_[i]);
+            }
         }
         for (size_t k = notified; k < end; ++k) {
             GameObject* o = subtree[k];

@@ -170,15 +170,20 @@ void DesktopInput::Key(const SDL_KeyboardEvent& e, Input& input) {
         default:
             break;
     }
-    // Escape and P tap the pause corner (the bottom-right corner of the screen), as a finger
-    // would; not while the mouse holds the touch.
-    if (down && (key == SDLK_ESCAPE || key == SDLK_p) && !touching_) {
-        const float x = static_cast<float>(drawableWidth_ - 2), y = 1.0f;
-        input.QueueEvent(InputEvent::TouchDown(0, x, y));
-        input.QueueEvent(InputEvent::TouchUp(0, x, y));
-    }
     std::string_view name = KeyName(key);
     if (name.empty()) return;
+    // A key of one of the input map's tap points taps there, as a finger would; not while the
+    // mouse holds the touch.
+    if (down && !touching_) {
+        for (const auto& [tapName, tap] : input.inputMap().taps()) {
+            if (std::find(tap.keys.begin(), tap.keys.end(), name) == tap.keys.end()) continue;
+            const float x = tap.x < 0.0f ? static_cast<float>(drawableWidth_) + tap.x : tap.x;
+            const float y = tap.y < 0.0f ? static_cast<float>(drawableHeight_) + tap.y : tap.y;
+            input.QueueEvent(InputEvent::TouchDown(0, x, y));
+            input.QueueEvent(InputEvent::TouchUp(0, x, y));
+            break;
+        }
+    }
     // Keypad Enter and Return share a name: the name is held while either is.
     auto it = heldKeys_.find(name);
     if (down && it == heldKeys_.end()) {

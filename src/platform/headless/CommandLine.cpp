@@ -181,7 +181,8 @@ RunnerOptions CommandLine::Parse(const std::vector<std::string>& args) {
     return o;
 }
 
-std::string CommandLine::Usage() {
+std::string CommandLine::Usage(std::string_view botLevel) {
+    const std::string level(botLevel);
     return R"(usage: switchback [--headless] [flags]
 
 Runs the game in a window, or with --headless without window or sound on fixed 1/60 s frames.
@@ -206,10 +207,12 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
                            int:V, float:V or string:V forces the type
   --device-generation N    device generation the services report (default 0)
   --network KIND           network the services report: none, carrier or lan (default lan)
-  --bot                    a test driver plays the run (RunScene) with swipes and tilt
+  --bot                    a test driver plays the run ()" +
+           level + R"() with swipes and tilt
   --stats FILE             write soak statistics (frame cost, objects, routines, invokes,
                            contact pairs, resident memory) every 60 s of game time as CSV
-  --benchmark-render S     desktop: render RunScene with the bot for S seconds without vsync
+  --benchmark-render S     desktop: render )" +
+           level + R"( with the bot for S seconds without vsync
                            or frame pacing, then print frames per second and the slowest frame
   --screenshot FILE        desktop: save a picture of the window to FILE
   --fullscreen             desktop: open the window full screen

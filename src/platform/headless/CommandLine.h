@@ -29,8 +29,9 @@ public:
     static RunnerOptions Parse(const std::vector<std::string>& args);
     // One --set argument (KEY=VALUE). Throws UsageError.
     static PrefSetting ParseSetting(std::string_view text);
-    // The --help text.
-    static std::string Usage();
+    // The --help text; `botLevel` is the level the executable's --bot and --benchmark-render
+    // play (the game names it, not the engine).
+    static std::string Usage(std::string_view botLevel);
 };
 
 }  // namespace sb

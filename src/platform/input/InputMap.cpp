@@ -72,8 +72,28 @@ InputMap InputMap::FromJson(const Json& input, std::string_view source) {
                 }
                 map.AddAxis(name, std::move(axis));
             }
+        } else if (section == "taps") {
+            if (!value.is_object()) Fail(source, "input.taps", "expected an object");
+            for (const auto& [name, def] : value.items()) {
+                const std::string at = "input.taps." + name;
+                if (!def.is_object()) Fail(source, at, "expected an object");
+                Tap tap;
+                for (const auto& [field, v] : def.items()) {
+                    const std::string f = at + "." + field;
+                    if (field == "keys") {
+                        tap.keys = ReadKeys(v, source, f);
+                    } else if (field == "x" || field == "y") {
+                        if (!v.is_number() || !std::isfinite(v.get<float>()))
+                            Fail(source, f, "expected a finite number of pixels");
+                        (field == "x" ? tap.x : tap.y) = v.get<float>();
+                    } else {
+                        Fail(source, f, "unknown field (expected keys, x, y)");
+                    }
+                }
+                map.AddTap(name, std::move(tap));
+            }
         } else {
-            Fail(source, "input." + section, "unknown field (expected buttons, axes)");
+            Fail(source, "input." + section, "unknown field (expected buttons, axes, taps)");
         }
     }
     return map;
@@ -85,6 +105,10 @@ void InputMap::AddButton(std::string name, std::vector<std::string> keys) {
 
 void InputMap::AddAxis(std::string name, Axis axis) {
     axes_.insert_or_assign(std::move(name), std::move(axis));
+}
+
+void InputMap::AddTap(std::string name, Tap tap) {
+    taps_.insert_or_assign(std::move(name), std::move(tap));
 }
 
 }  // namespace sb

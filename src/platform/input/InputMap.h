@@ -15,6 +15,12 @@
 //         "gravity": 3,                   // units/s back to 0          (default 3, >= 0)
 //         "snap": true                    // reversing jumps to 0 first (default false)
 //       }
+//     },
+//     "taps": {                           // name -> keys that tap the screen at a point
+//       "PauseCorner": {
+//         "keys": ["Escape", "P"],
+//         "x": -2, "y": 1                 // pixels from the left and bottom edges; a negative
+//       }                                 // value counts from the right or top edge
 //     }
 //   }
 //
@@ -41,21 +47,32 @@ public:
         float gravity = 3.0f;      // units per second back to 0 with no key held
         bool snap = false;         // a key against the current sign restarts from 0
     };
+    // A point the desktop taps (a touch down and up, as a finger would) when one of `keys` is
+    // pressed. Pixels from the left and bottom edges; negative values count from the right or
+    // top edge.
+    struct Tap {
+        std::vector<std::string> keys;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
 
     // Throws ContentError naming `source` and the field on malformed input.
     static InputMap FromJson(const Json& input, std::string_view source = "input");
 
     void AddButton(std::string name, std::vector<std::string> keys);
     void AddAxis(std::string name, Axis axis);
+    void AddTap(std::string name, Tap tap);
 
     const std::map<std::string, std::vector<std::string>, std::less<>>& buttons() const {
         return buttons_;
     }
     const std::map<std::string, Axis, std::less<>>& axes() const { return axes_; }
+    const std::map<std::string, Tap, std::less<>>& taps() const { return taps_; }
 
 private:
     std::map<std::string, std::vector<std::string>, std::less<>> buttons_;
     std::map<std::string, Axis, std::less<>> axes_;
+    std::map<std::string, Tap, std::less<>> taps_;
 };
 
 }  // namespace sb

@@ -1,5 +1,5 @@
-// Engine rules broken by content or by a new component: each one is loud (an error line naming
-// the component or object for a capped chain), never silent.
+// Engine rules broken by content or by a new component: each one is loud (a fatal line for a
+// dead handle, an error line naming the component or object for a capped chain), never silent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "TestEngine.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -64,6 +65,29 @@ struct EngineMisuse : ::testing::Test {
     Scene& scene() { return engine->scene(); }
     void Frame() { engine->Step(test::kFrame); }
 };
+
+// --- handles ----------------------------------------------------------------------------------
+
+using EngineMisuseDeathTest = EngineMisuse;
+
+TEST_F(EngineMisuseDeathTest, DereferencingARemovedOrEmptyHandleIsFatalAndNamesIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject& root = scene().CreateObject("Root");
+    GameObject& child = scene().CreateObject("Child", &root.transform());
+    Handle<TightInvoker> component = child.AddComponent<TightInvoker>();
+    Handle<GameObject> object = &child;
+    scene().Destroy(&root);
+    Frame();
+    ASSERT_FALSE(component);
+    ASSERT_FALSE(object);
+
+    EXPECT_DEATH((void)component->calls,
+                 "Handle<sb::TightInvoker> dereferenced after its object /Root/Child was removed");
+    EXPECT_DEATH((void)(*object).name,
+                 "Handle<sb::GameObject> dereferenced after its object /Root/Child was removed");
+    Handle<TightInvoker> empty;
+    EXPECT_DEATH((void)empty->calls, "Handle<sb::TightInvoker> dereferenced while empty");
+}
 
 // --- chained starts and removals --------------------------------------------------------------
 

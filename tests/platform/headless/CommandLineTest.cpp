@@ -144,7 +144,10 @@ TEST(CommandLineTest, SecondsRoundToFrames) {
 }
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
-    std::string usage = CommandLine::Usage();
+    // The level the bot plays is the executable's to name.
+    std::string usage = CommandLine::Usage("SomeRunLevel");
+    EXPECT_THAT(usage, HasSubstr("plays the run (SomeRunLevel)"));
+    EXPECT_THAT(usage, HasSubstr("render SomeRunLevel with the bot"));
     for (const char* flag :
          {"--headless", "--scene", "--seconds", "--frames", "--seed", "--content", "--data-dir",
           "--input", "--dump", "--trace", "--set", "--device-generation", "--network",

@@ -263,6 +263,9 @@ TEST(InputMapTest, MalformedMapsNameTheField) {
         {R"({"axes": {"Steer": {"snap": 1}}})", "input.axes.Steer.snap: expected true or false"},
         {R"({"axes": {"Steer": {"sensitivty": 1}}})", "input.axes.Steer.sensitivty: unknown"},
         {R"({"axes": {"Steer": {"positive": [null]}}})", "input.axes.Steer.positive[0]"},
+        {R"({"taps": {"Pause": {"keys": "P"}}})", "input.taps.Pause.keys: expected an array"},
+        {R"({"taps": {"Pause": {"x": "-2"}}})", "input.taps.Pause.x: expected a finite number"},
+        {R"({"taps": {"Pause": {"z": 1}}})", "input.taps.Pause.z: unknown field"},
     };
     for (const auto& c : cases) {
         try {
@@ -275,8 +278,14 @@ TEST(InputMapTest, MalformedMapsNameTheField) {
     }
 
     InputMap map = InputMap::FromJson(
-        Json::parse(R"({"buttons": {"Jump": []}, "axes": {"Steer": {"positive": ["D"]}}})"),
+        Json::parse(R"({"buttons": {"Jump": []}, "axes": {"Steer": {"positive": ["D"]}},
+                        "taps": {"Pause": {"keys": ["Escape", "P"], "x": -2, "y": 1}}})"),
         "settings.json");
+    ASSERT_EQ(map.taps().count("Pause"), 1u);
+    const InputMap::Tap& pause = map.taps().at("Pause");
+    EXPECT_EQ(pause.keys, (std::vector<std::string>{"Escape", "P"}));
+    EXPECT_EQ(pause.x, -2.0f);
+    EXPECT_EQ(pause.y, 1.0f);
     ASSERT_EQ(map.axes().count("Steer"), 1u);
     const InputMap::Axis& steer = map.axes().at("Steer");
     EXPECT_EQ(steer.positive, std::vector<std::string>{"D"});
