@@ -108,8 +108,9 @@ int32_t MissionsList::StatValue(int row, bool daily) const {
 
 const std::shared_ptr<Texture>& MissionsList::MissionIcon(int number) const {
     static const std::shared_ptr<Texture> kNone;
-    const size_t index = static_cast<size_t>(number - 1);
-    return number >= 1 && index < missionIcons.size() ? missionIcons[index] : kNone;
+    // `number` may be any stored value: checked before anything is subtracted from it.
+    if (number < 1 || static_cast<size_t>(number) > missionIcons.size()) return kNone;
+    return missionIcons[static_cast<size_t>(number) - 1];
 }
 
 Transform& MissionsList::CloneRow(const Transform& original, const Transform& pose) {
@@ -197,7 +198,8 @@ bool MissionsList::CheckMissionProgress() {
                 SetIcon(row, MissionIcon(step));
                 SetText(row, ids::RowChildB, title);
                 SetText(row, ids::RowChildC,
-                        std::to_string(MissionManager::kDailyRewardPerStep * step));
+                        // 64 bits: the stored step is whatever the file holds.
+                        std::to_string(int64_t{MissionManager::kDailyRewardPerStep} * step));
             }
             if (manager) manager->CompleteDailyMission();
             paid = true;
@@ -260,8 +262,8 @@ void MissionsList::AddOpenMissionRows() {
                     std::string(ids::OpenMissionSuffix));
         const int openRow = prefs.GetInt(keys::DailyMissionRow, step);
         SetGauge(row, StatValue(openRow, true), prefs.GetInt(keys::DailyMissionTarget, step));
-    } else if (prefs.GetInt(keys::WeeklyMissionPaid1) + prefs.GetInt(keys::WeeklyMissionPaid2) +
-                   prefs.GetInt(keys::WeeklyMissionPaid3) <
+    } else if (int64_t{prefs.GetInt(keys::WeeklyMissionPaid1)} +
+                   prefs.GetInt(keys::WeeklyMissionPaid2) + prefs.GetInt(keys::WeeklyMissionPaid3) <
                3) {
         int slot = 1;
         while (slot < keys::kWeeklySlots && prefs.GetInt(keys::WeeklyMissionPaid, slot) != 0)

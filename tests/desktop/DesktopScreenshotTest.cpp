@@ -1,6 +1,8 @@
 // End to end: the built game draws tests/data/desktop's Picture scene in a real window (under
 // the current X display) for 2 seconds and saves the last frame; the picture is checked where
-// the scene puts things.
+// the scene puts things. And the window's quit with a save that fails: status 3 and one line.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -8,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace sb {
@@ -90,6 +94,29 @@ TEST(DesktopScreenshot, DrawsThePictureScene) {
     const int w = picture.width(), h = picture.height();
     ExpectColor(picture.At(w - 60, h - 60), {0, 0, 255}, 2, "overlay centre");
     ExpectColor(picture.At(w - 10, h - 10), clear, 2, "outside the overlay");
+    fs::remove_all(dir);
+}
+
+TEST(DesktopQuit, ASaveThatFailsAtQuitExitsThreeAndSaysSoOnTheTerminal) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    const fs::path dir = fs::temp_directory_path() / "switchback_desktop_failed_save";
+    fs::remove_all(dir);
+    // A folder that cannot be removed where the save's temporary file goes.
+    fs::create_directories(dir / "data" / "prefs.json.tmp" / "blocker");
+    const fs::path err = dir / "stderr.txt";
+    const std::string command = std::string("'") + SB_BINARY + "' --content '" + SB_TEST_DATA_DIR +
+                                "/desktop' --data-dir '" + (dir / "data").string() +
+                                "' --screenshot '" + (dir / "out.png").string() +
+                                "' --seconds 1 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << command;
+    std::ifstream in(err);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("switchback: your progress could not be saved to " +
+                        (dir / "data" / "prefs.json").string()),
+              std::string::npos)
+        << text;
     fs::remove_all(dir);
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string Quote(const std::string& s) {
     std::string out = "'";
@@ -157,6 +158,80 @@ TEST_F(HeadlessRunnerTest, ExitStatusTellsUsageFaultsFromRunFaults) {
         args.insert(args.end(), {"--data-dir", Path("data")});
         EXPECT_EQ(Run(args), c.status) << ::testing::PrintToString(c.args) << "\n" << err;
         EXPECT_THAT(err, HasSubstr(c.stderrText)) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST_F(HeadlessRunnerTest, HostileDataFilesNeverStopTheStart) {
+    // Each used to stop every start (a stack overflow, or minutes of loading) until deleted.
+    const std::string deep = std::string(40000, '[') + std::string(40000, ']');
+    std::string manyKeys = R"({"version":1,"values":{)";
+    for (int i = 0; i < 100000; ++i)
+        manyKeys += "\"K" + std::to_string(i) + "\":{\"int\":" + std::to_string(i) + "},";
+    manyKeys += R"("Last":{"int":1}}})";
+    struct Case {
+        const char* file;
+        std::string text;
+        bool movedAside;
+    };
+    const Case cases[] = {
+        {"prefs.json", R"({"version":1,"values":{"A":{"int":)" + deep + "}}}", true},
+        {"leaderboard.json", R"({"version":1,"scores":)" + deep + "}", true},
+        {"store.json", R"({"version":1,"unfinished":)" + deep + "}", true},
+        {"prefs.json", manyKeys, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        std::ofstream(data / c.file) << c.text;
+        ASSERT_EQ(Run({"--frames", "2", "--data-dir", data.string()}), 0) << err;
+        const fs::path aside = data / (std::string(c.file) + ".damaged");
+        EXPECT_EQ(fs::exists(aside), c.movedAside);
+        if (c.movedAside) {
+            EXPECT_EQ(e2e::ReadAll(aside), c.text);
+        }
+    }
+}
+
+TEST_F(HeadlessRunnerTest, ALinkAtTheTemporaryNameIsNotFollowed) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(dir / "elsewhere.txt") << "not yours";
+    fs::create_symlink(dir / "elsewhere.txt", data / "prefs.json.tmp");
+    ASSERT_EQ(Run({"--frames", "1", "--set", "K=5", "--data-dir", data.string()}), 0) << err;
+    EXPECT_EQ(e2e::ReadAll(dir / "elsewhere.txt"), "not yours");
+    EXPECT_THAT(e2e::ReadAll(data / "prefs.json"), HasSubstr("\"K\""));
+}
+
+TEST_F(HeadlessRunnerTest, ASaveThatFailsAtQuitExitsThreeAndSaysSo) {
+    // Something that cannot be removed where the save's temporary file goes (the runner may run
+    // as root, for whom no permission bit makes the folder unwritable).
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "prefs.json.tmp" / "blocker");
+    EXPECT_EQ(Run({"--frames", "1", "--dump", Path("out.json"), "--data-dir", data.string()}), 3);
+    EXPECT_THAT(err, HasSubstr("switchback: your progress could not be saved to " +
+                               (data / "prefs.json").string()));
+    EXPECT_TRUE(fs::exists(dir / "out.json"));
+}
+
+TEST_F(HeadlessRunnerTest, HostileContentIsAContentErrorNamingTheFile) {
+    const fs::path content = dir / "content";
+    fs::copy(SB_TEST_DATA_DIR "/headless", content, fs::copy_options::recursive);
+    std::string deep = R"({"objects":[)";
+    for (int i = 0; i < 10000; ++i)
+        deep += R"({"name":"A","children":[)";
+    for (int i = 0; i < 10000; ++i)
+        deep += "]}";
+    std::ofstream(content / "scenes" / "Other.scene.json") << deep + "]}";
+    std::ofstream(content / "scenes" / "Tiny.scene.json")
+        << R"({"objects":[{"name":"A","position":[1e400,0,0]}]})";
+    for (const char* level : {"Tiny", "Other"}) {
+        EXPECT_EQ(Run({"--content", content.string(), "--scene", level, "--frames", "1",
+                       "--data-dir", Path("data")}),
+                  1);
+        EXPECT_THAT(err, HasSubstr(std::string(level) + ".scene.json: /objects/0"));
+        EXPECT_THAT(err, Not(HasSubstr("fatal")));
     }
 }
 

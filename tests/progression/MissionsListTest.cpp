@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +254,34 @@ TEST_F(MissionsListTest, PreviewRowsShowWhatIsOpenNext) {
         }
         EXPECT_TRUE(list.rows.empty()) << c.name;
     }
+}
+
+TEST_F(MissionsListTest, StoredValuesAtTheIntLimitNeitherOverflowNorWrap) {
+    // Values an edited file can hold: the daily reward text is 250 per step in 64 bits, and
+    // weekly flags of INT_MAX + 1 count as paid (a wrapped 32-bit sum read as "open").
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    StoreSets();
+    prefs().SetInt(keys::DailyMissionStep, kMax);
+    prefs().SetInt(keys::DailyMissionRow, kMax, 1);
+    prefs().SetInt(keys::DailyMissionTarget, kMax, 100);
+    for (int slot = 1; slot <= 3; ++slot)
+        prefs().SetInt(keys::WeeklyMissionPaid, slot, 1);
+    SetDailyStat(100);
+    MissionsList& paid = OpenPanel();
+    ASSERT_EQ(paid.rows.size(), 1u);
+    EXPECT_EQ(Text(*paid.rows[0], ids::RowChildB), "Daily mission 2147483647 complete!");
+    EXPECT_EQ(Text(*paid.rows[0], ids::RowChildC), "536870911750");
+
+    TearDown();
+    SetUp();
+    StoreSets(6.0);  // the daily window closed: the weekly set is previewed unless all are paid
+    prefs().SetInt(keys::WeeklyMissionPaid, 1, kMax);
+    prefs().SetInt(keys::WeeklyMissionPaid, 2, 1);
+    prefs().SetInt(keys::WeeklyMissionPaid, 3, 0);
+    MissionsList& preview = OpenPanel();
+    std::vector<Transform*> upper = RowsAt(preview, MissionsList::kUpperPreviewSlot);
+    ASSERT_EQ(upper.size(), 1u);
+    EXPECT_EQ(Text(*upper[0], ids::RowChildB), "Title 0");
 }
 
 TEST_F(MissionsListTest, OpenDailyRowGaugeShowsProgress) {

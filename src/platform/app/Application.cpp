@@ -36,8 +36,7 @@ int Application::Run(Engine& engine, Backend& backend, std::span<FrameDriver* co
         for (FrameDriver* driver : drivers)
             driver->AfterFrame(engine, cost.count());
     }
-    engine.Shutdown();
-    return 0;
+    return engine.Shutdown() ? 0 : kSaveFailedStatus;
 }
 
 }  // namespace sb

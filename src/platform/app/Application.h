@@ -12,7 +12,11 @@ class FrameDriver;
 
 class Application {
 public:
-    // Returns the process exit code.
+    // The exit status when the loop ended but the orderly shutdown could not save (an unwritable
+    // data directory): the player's progress since the last successful save is lost.
+    static constexpr int kSaveFailedStatus = 3;
+
+    // Returns the process exit code: 0, 1 when the backend cannot open, kSaveFailedStatus.
     static int Run(Engine& engine, Backend& backend, std::span<FrameDriver* const> drivers = {});
 };
 

@@ -205,7 +205,12 @@ void SceneBuilder::SetFields(Component& c, const Json& fields, const std::string
         const FieldInfo* f = type.FindField(name);
         setWhere(fmt::format("{}: {}: {}.{}", source_, path, type.name(), name));
         if (!f) LoadContext::Fail("unknown field");
-        f->load(c, value, *this);
+        try {
+            f->load(c, value, *this);
+        } catch (const Json::exception& e) {
+            // A value of a shape the field's codec did not check for.
+            LoadContext::Fail(e.what());
+        }
     }
 }
 

@@ -57,6 +57,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
             settings.input, (options_.contentDir / "settings/settings.json: input").string()));
     } catch (const ContentError& e) {
         log_->Error("input map unusable, no named buttons or axes: {}", e.what());
+    } catch (const Json::exception& e) {
+        log_->Error("input map unusable, no named buttons or axes: {}: input: {}",
+                    (options_.contentDir / "settings/settings.json").string(), e.what());
     }
     shaders_ = std::make_unique<ShaderLibrary>();
     renderSettings_ = std::make_unique<RenderSettings>();
@@ -128,10 +131,10 @@ void Engine::Step(double realDelta) {
     scene_->ProcessLevelLoad();
 }
 
-void Engine::Shutdown() {
-    if (shutDown_) return;
+bool Engine::Shutdown() {
+    if (shutDown_) return true;
     shutDown_ = true;
-    if (!options_.dataDir.empty()) prefs_->Save();
+    return options_.dataDir.empty() || prefs_->Save();
 }
 
 }  // namespace sb

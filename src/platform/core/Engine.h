@@ -82,8 +82,9 @@ public:
     // An orderly quit: the application loop stops after this frame and preferences are saved.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Saves what must survive the process (preferences); called once at an orderly quit.
-    void Shutdown();
+    // Saves what must survive the process (preferences); called once at an orderly quit. False
+    // when the save failed (logged); a second call does nothing and returns true.
+    bool Shutdown();
 
     // A sound device pulls samples from the mixer itself; otherwise the frame loop advances
     // the mixer's voices on real time without producing samples.

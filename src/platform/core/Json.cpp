@@ -3,16 +3,15 @@
 #include <fmt/format.h>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/JsonReader.h"
 
 namespace sb {
 
 Json ParseContentJson(std::string_view text, std::string_view source) {
-    try {
-        return Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                           /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        throw ContentError(fmt::format("{}: {}", source, e.what()));
-    }
+    Json j;
+    std::string why = ParseJson(text, j, /*allowComments=*/true);
+    if (!why.empty()) throw ContentError(fmt::format("{}: {}", source, why));
+    return j;
 }
 
 }  // namespace sb

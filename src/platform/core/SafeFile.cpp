@@ -53,7 +53,15 @@ bool SafeFile::WriteAtomically(const fs::path& file, std::string_view text, std:
                                std::string& backupWarning) {
     const fs::path temp = WithSuffix(file, ".tmp");
     const fs::path backup = WithSuffix(file, ".bak");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary left by an interrupted save, or anything planted under its name (a link to a
+    // file elsewhere), is removed, never written through: the temporary is always created new.
+    std::error_code ec;
+    fs::remove(temp, ec);
+    if (ec) {
+        error = fmt::format("cannot remove the stale {}: {}", temp.string(), ec.message());
+        return false;
+    }
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = fmt::format("cannot create {}: {}", temp.string(), ErrnoText(errno));
         return false;
@@ -68,7 +76,6 @@ bool SafeFile::WriteAtomically(const fs::path& file, std::string_view text, std:
         written = false;
         err = errno;
     }
-    std::error_code ec;
     if (!written) {
         error = fmt::format("cannot write {}: {}", temp.string(), ErrnoText(err));
         fs::remove(temp, ec);

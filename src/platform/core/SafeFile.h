@@ -8,10 +8,11 @@ namespace sb {
 
 class SafeFile {
 public:
-    // Writes `text` to "<file>.tmp", syncs it, keeps the previous file as "<file>.bak" and renames
-    // the temporary over `file`; the directory is synced last (best effort). On failure returns
-    // false with `error` set and leaves `file` as it was. `backupWarning` is set (the save still
-    // succeeds) when the previous file could not be kept as the backup.
+    // Writes `text` to "<file>.tmp" (created new: a stale one, or a link planted there, is
+    // removed first and never followed), syncs it, keeps the previous file as "<file>.bak" and
+    // renames the temporary over `file`; the directory is synced last (best effort). On failure
+    // returns false with `error` set and leaves `file` as it was. `backupWarning` is set (the save
+    // still succeeds) when the previous file could not be kept as the backup.
     static bool WriteAtomically(const std::filesystem::path& file, std::string_view text,
                                 std::string& error, std::string& backupWarning);
 

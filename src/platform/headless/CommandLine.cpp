@@ -233,7 +233,8 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
   --version                print the version
 
 Exit status: 0 after a run, 1 when the start-up level or the content cannot be loaded or the
-dump cannot be written, 2 for bad flags, values or input scripts.
+dump cannot be written, 2 for bad flags, values or input scripts, 3 when the preferences could
+not be saved at quit.
 )";
 }
 

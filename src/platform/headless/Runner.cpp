@@ -116,7 +116,14 @@ int Runner::Run(const RunnerOptions& options, Backend& backend,
     }
 
     int code = Application::Run(*engine, backend, frameDrivers);
-    if (code != 0) return end(code);
+    if (code == Application::kSaveFailedStatus) {
+        Complain(
+            fmt::format("your progress could not be saved to {} (see the error above); "
+                        "this session's progress will be missing at the next start",
+                        engine->prefs().path().string()));
+    } else if (code != 0) {
+        return end(code);
+    }
 
     if (!options.dumpFile.empty()) {
         try {
@@ -126,7 +133,7 @@ int Runner::Run(const RunnerOptions& options, Backend& backend,
             return end(1);
         }
     }
-    return end(0);
+    return end(code);
 }
 
 }  // namespace sb

@@ -27,8 +27,9 @@ class Runner {
 public:
     // Returns the process exit status: 0 after a run; 1 when the content or the start-up level
     // cannot be loaded, the backend cannot open or the dump cannot be written; 2 when the data
-    // directory, the trace file or the stats file named on the command line cannot be used.
-    // Faults go to stderr.
+    // directory, the trace file or the stats file named on the command line cannot be used; 3
+    // (Application::kSaveFailedStatus) when the preferences could not be saved at quit (the dump
+    // is still written). Faults go to stderr.
     static int Run(const RunnerOptions& options, Backend& backend,
                    std::span<FrameDriver* const> drivers = {});
 

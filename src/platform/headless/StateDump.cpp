@@ -52,10 +52,12 @@ Json StateDump::Build(Engine& engine) {
     dump["level"] = engine.scene().loadedLevelName();
     dump["timeScale"] = time.timeScale();
 
+    // Keys() is sorted and unique: appended without the ordered object's linear lookup.
     Json prefs = Json::object();
+    auto& entries = prefs.get_ref<Json::object_t&>();
     for (const std::string& key : engine.prefs().Keys()) {
         if (auto value = engine.prefs().GetValue(key)) {
-            prefs[key] = std::visit([](const auto& v) { return Json(v); }, *value);
+            entries.emplace_back(key, std::visit([](const auto& v) { return Json(v); }, *value));
         }
     }
     dump["prefs"] = std::move(prefs);

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Json.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeFile.h"
 
@@ -161,10 +162,8 @@ std::string Prefs::ReadFile(const fs::path& file, Map& out) {
     const std::string text = buffer.str();
 
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        return fmt::format("not valid JSON: {}", e.what());
+    if (std::string why = ParseJson(text, root); !why.empty()) {
+        return fmt::format("not valid JSON: {}", why);
     }
     if (!root.is_object()) return "the top level is not an object";
     auto version = root.find("version");
@@ -255,10 +254,13 @@ bool Prefs::Save() {
 
 bool Prefs::SaveTo(const fs::path& file, std::string& error) {
     Json values = Json::object();
+    // values_ is sorted and unique, so entries are appended in order without a lookup each (the
+    // ordered object's own insert searches it linearly).
+    auto& entries = values.get_ref<Json::object_t&>();
     for (const auto& [key, value] : values_) {
         switch (TypeOf(value)) {
             case Type::Int:
-                values[key] = Json{{"int", std::get<int32_t>(value)}};
+                entries.emplace_back(key, Json{{"int", std::get<int32_t>(value)}});
                 break;
             case Type::Float: {
                 float f = std::get<float>(value);
@@ -267,11 +269,11 @@ bool Prefs::SaveTo(const fs::path& file, std::string& error) {
                     log_.Warning("prefs: not saving \"{}\": float {} is not finite", key, f);
                     continue;
                 }
-                values[key] = Json{{"float", FloatForJson(f)}};
+                entries.emplace_back(key, Json{{"float", FloatForJson(f)}});
                 break;
             }
             case Type::String:
-                values[key] = Json{{"string", std::get<std::string>(value)}};
+                entries.emplace_back(key, Json{{"string", std::get<std::string>(value)}});
                 break;
         }
     }

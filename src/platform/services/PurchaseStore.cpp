@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -95,6 +96,8 @@ void PurchaseStore::Load() {
         }
     }
     if (auto it = j->find("unfinished"); it != j->end() && it->is_array()) {
+        // Ids already taken, so an edited file with a huge list loads in linear time.
+        std::unordered_set<std::string> listed;
         for (const Json& e : *it) {
             auto tid = e.is_object() ? e.find("transactionId") : e.end();
             auto pid = e.is_object() ? e.find("productId") : e.end();
@@ -107,10 +110,7 @@ void PurchaseStore::Load() {
             Transaction t{tid->get<std::string>(), pid->get<std::string>(), qty->get<int>()};
             // A finished id is never credited again, whatever the file says.
             if (IsFinished(t.transactionId)) continue;
-            auto same = [&](const Unfinished& u) {
-                return u.transaction.transactionId == t.transactionId;
-            };
-            if (std::any_of(unfinished_.begin(), unfinished_.end(), same)) continue;
+            if (!listed.insert(t.transactionId).second) continue;
             unfinished_.push_back({std::move(t), false});
         }
     }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/SafeFile.h"
 
@@ -11,19 +12,24 @@ namespace sb {
 
 namespace fs = std::filesystem;
 
-std::optional<Json> ServiceFile::Read(const fs::path& file, bool& damaged) {
-    damaged = false;
+std::optional<Json> ServiceFile::Read(const fs::path& file, std::string& damage) {
+    damage.clear();
     std::error_code ec;
     if (!fs::exists(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (!in || !j.is_object()) {
-        damaged = true;
-        return std::nullopt;
+    Json j;
+    if (!in) {
+        damage = "it cannot be read";
+    } else if (std::string why = ParseJson(text.str(), j); !why.empty()) {
+        damage = "not valid JSON: " + why;
+    } else if (!j.is_object()) {
+        damage = "the top level is not an object";
+    } else {
+        return j;
     }
-    return j;
+    return std::nullopt;
 }
 
 void ServiceFile::MoveAside(const fs::path& file) {
@@ -32,19 +38,19 @@ void ServiceFile::MoveAside(const fs::path& file) {
 }
 
 std::optional<Json> ServiceFile::Load() {
-    bool damaged = false;
-    if (auto j = Read(file_, damaged)) return j;
-    if (damaged) {
-        log_.Error("{} is damaged; trying its backup", file_.string());
+    std::string damage;
+    if (auto j = Read(file_, damage)) return j;
+    if (!damage.empty()) {
+        log_.Error("{} is damaged ({}); trying its backup", file_.string(), damage);
         MoveAside(file_);
     }
     const fs::path backup = SafeFile::WithSuffix(file_, ".bak");
-    if (auto j = Read(backup, damaged)) {
+    if (auto j = Read(backup, damage)) {
         log_.Warning("{}: read from the backup {}", file_.string(), backup.string());
         return j;
     }
-    if (damaged) {
-        log_.Error("{} is damaged too; starting empty", backup.string());
+    if (!damage.empty()) {
+        log_.Error("{} is damaged too ({}); starting empty", backup.string(), damage);
         MoveAside(backup);
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 // good backup out) and each fallback writes a log line naming the file.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/core/Json.h"
 
@@ -25,7 +26,9 @@ public:
     const std::filesystem::path& path() const { return file_; }
 
 private:
-    std::optional<Json> Read(const std::filesystem::path& file, bool& damaged);
+    // The file's object; nothing with `damage` empty when it does not exist, or with `damage`
+    // saying what is wrong with it.
+    std::optional<Json> Read(const std::filesystem::path& file, std::string& damage);
     void MoveAside(const std::filesystem::path& file);
 
     std::filesystem::path file_;

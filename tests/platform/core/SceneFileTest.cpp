@@ -91,9 +91,19 @@ TEST(SceneFile, CopiesOfAPrefabPointAtTheirOwnParts) {
 }
 
 struct BadScene {
-    const char* text;
+    std::string text;
     const char* mentions;  // a fragment the error must contain
 };
+
+// `levels` objects, each the only child of the one before.
+std::string NestedChildren(int levels) {
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < levels; ++i)
+        text += R"({"name":"A","children":[)";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text + "]}";
+}
 
 class SceneFileErrors : public ::testing::TestWithParam<BadScene> {};
 
@@ -131,7 +141,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"objects":[{"name":"A","colour":1}]})", "/A: unknown key \"colour\""},
         BadScene{R"({"objects":[{"name":"A","layer":"Nope"}]})", "layer"},
         BadScene{R"({"objects":[{"name":"A"}], "objects2":[]})", "unknown key"},
-        BadScene{R"({"objects":[{"name":"A",}]})", "parse error"}));
+        BadScene{R"({"objects":[{"name":"A",}]})", "parse error"},
+        // Hostile text: a number past the double range, nesting past the limit (either would
+        // otherwise escape as a library exception or overflow the stack).
+        BadScene{R"({"objects":[{"name":"A","position":[1, 1e400, 0]}]})",
+                 "/objects/0/position/1: [json.exception.out_of_range.406] number overflow parsing "
+                 "'1e400'"},
+        BadScene{NestedChildren(10000), "nested deeper than 128 levels"},
+        BadScene{NestedChildren(64), "nested deeper than 128 levels"}));
+
+TEST(SceneFile, NestingUpToTheLimitBuilds) {
+    auto engine = TestContentEngine();
+    // 63 levels of children are 128 levels of JSON: the deepest accepted.
+    LoadedScene scene = engine->content().LoadSceneText(NestedChildren(63), "deep.scene.json");
+    EXPECT_EQ(scene.objects.size(), 63u);
+}
 
 TEST(SceneFile, ABrokenLevelKeepsTheCurrentOneRunning) {
     auto engine = TestContentEngine();

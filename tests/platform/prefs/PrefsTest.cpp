@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
@@ -146,15 +147,17 @@ TEST_F(PrefsTest, SaveKeepsThePreviousFileAsBackup) {
 }
 
 TEST_F(PrefsTest, DamagedPrimaryFallsBackToBackupAndIsKeptAside) {
-    const char* damages[] = {"",
-                             "{\"version\":1,\"values\":{\"Step\":{\"int\":3",
-                             "not json",
-                             "[1,2]",
-                             "{\"version\":2,\"values\":{}}",
-                             "{\"version\":1,\"values\":{\"Step\":{\"int\":\"3\"}}}",
-                             "{\"version\":1,\"values\":{\"Step\":{\"bool\":true}}}"};
-    for (const char* damage : damages) {
-        SCOPED_TRACE(damage);
+    const std::string damages[] = {
+        "", "{\"version\":1,\"values\":{\"Step\":{\"int\":3", "not json", "[1,2]",
+        "{\"version\":2,\"values\":{}}", "{\"version\":1,\"values\":{\"Step\":{\"int\":\"3\"}}}",
+        "{\"version\":1,\"values\":{\"Step\":{\"bool\":true}}}",
+        // Nesting past the limit, in an entry and at the top (under 100 KB; each level used to
+        // cost the parser and the log line describing the entry a stack frame).
+        "{\"version\":1,\"values\":{\"Step\":{\"int\":" + std::string(40000, '[') +
+            std::string(40000, ']') + "}}}",
+        std::string(50000, '[') + std::string(50000, ']')};
+    for (const std::string& damage : damages) {
+        SCOPED_TRACE(damage.substr(0, 60));
         fs::remove_all(dir);
         fs::create_directories(dir);
         lines.clear();
@@ -207,6 +210,48 @@ TEST_F(PrefsTest, OutOfRangeEntriesAreSkippedAlone) {
         EXPECT_TRUE(Logged({file.string(), "skipped", key})) << key;
     }
     EXPECT_FALSE(fs::exists(dir / "prefs.json.damaged"));
+}
+
+TEST_F(PrefsTest, AHundredThousandKeysLoadAndSaveInOrder) {
+    // Loading and saving must not look keys up linearly: an edited file this size used to
+    // appear to hang the game at start (see bench/DataFileBench for the time taken).
+    constexpr int kKeys = 100000;
+    std::string text = "{\"version\":1,\"values\":{";
+    for (int i = kKeys - 1; i >= 0; --i)
+        text += fmt::format("\"K{:06}\":{{\"int\":{}}}{}", i, i, i > 0 ? "," : "");
+    Write(file, text + "}}");
+    {
+        Prefs prefs(file, log);
+        ASSERT_EQ(prefs.loadSource(), Prefs::LoadSource::Primary);
+        ASSERT_EQ(prefs.Keys().size(), size_t{kKeys});
+        EXPECT_EQ(prefs.GetInt("K054321"), 54321);
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string saved = Read(file);
+    EXPECT_EQ(saved.rfind("{\n  \"version\": 1,\n  \"values\": {\n    \"K000000\": {", 0), 0u)
+        << saved.substr(0, 80);
+    EXPECT_LT(saved.find("\"K000001\""), saved.find("\"K099999\""));
+    EXPECT_EQ(Prefs(file, log).GetInt("K099999"), 99999);
+}
+
+TEST_F(PrefsTest, SavesNeverWriteThroughWhatLiesAtTheTemporaryName) {
+    // A link planted at prefs.json.tmp must not redirect the save to a file elsewhere, and a
+    // temporary left by an interrupted save is replaced.
+    const fs::path outside = dir / "outside.txt";
+    Write(outside, "not yours");
+    fs::create_symlink(outside, dir / "prefs.json.tmp");
+    Prefs prefs(file, log);
+    prefs.SetInt("Step", 1);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Read(outside), "not yours");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.json.tmp")));
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(Prefs(file, log).GetInt("Step"), 1);
+
+    Write(dir / "prefs.json.tmp", "half a save");
+    prefs.SetInt("Step", 2);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Prefs(file, log).GetInt("Step"), 2);
 }
 
 TEST_F(PrefsTest, MissingFileStartsEmptyAndFailedSaveIsReported) {
