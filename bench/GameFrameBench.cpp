@@ -19,9 +19,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Transform.h"
-#include "progression/Identifiers.h"
 #include "run/PlayerRunController.h"
 #include "run/RoadBot.h"
+#include "shared/Identifiers.h"
 #include "world/RoadChainBuilder.h"
 #include "world/RunDirector.h"
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libglm-dev libbullet-dev nlohmann-json3-dev libfmt-dev libstb-dev
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev

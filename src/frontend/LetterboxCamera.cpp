@@ -6,7 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

@@ -18,9 +18,9 @@
 #include "platform/services/BannerAds.h"
 #include "platform/services/InterstitialAds.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

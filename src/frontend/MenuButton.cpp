@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "frontend/ScreenFader.h"
 #include "platform/content/AssetTraits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Geometry.h"
@@ -18,12 +17,13 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionsList.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/RewardBanner.h"
+#include "run/ScreenFader.h"
 #include "runflow/RunResultsScreen.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

@@ -4,8 +4,8 @@
 #include "platform/content/AssetTraits.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 

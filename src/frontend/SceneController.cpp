@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "frontend/ActionButton.h"
-#include "frontend/ScreenFader.h"
 #include "platform/content/Content.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,14 +16,15 @@
 #include "platform/render/Camera.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/ChaseCamera.h"
 #include "run/PlayerRunController.h"
+#include "run/ScreenFader.h"
 #include "run/VehicleBody.h"
 #include "runflow/RunFlowController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 

@@ -24,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "platform/input/Touch.h"
+#include "runflow/ScreenControls.h"
 
 namespace sb {
 
@@ -31,15 +32,11 @@ class PlayerRunController;
 class RunFlowController;
 class VehicleBody;
 
-class SceneController : public Behaviour {
+class SceneController : public ScreenControls {
 public:
-    enum Mode : int {
-        kRunControls = 1,
-        kButtonScreen = 2,
-        kShop = 3,
-        kListScreen = 4,
-        kMenuCameraScreen = 5,
-    };
+    // The run flow's switches (ScreenControls): write `mode` and `touchCamera`.
+    void SetMode(int value) override { mode = value; }
+    void SetTouchCamera(Transform* camera) override { touchCamera = camera; }
 
     // Fields in declaration order.
     Handle<PlayerRunController> player;  // mode 1: found at start on PlayerObject

@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

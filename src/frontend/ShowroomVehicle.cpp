@@ -12,10 +12,10 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "progression/AnchorAttachment.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
-#include "progression/VehicleTable.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
+#include "shared/VehicleTable.h"
 
 namespace sb {
 

@@ -9,7 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

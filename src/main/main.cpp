@@ -12,8 +12,8 @@
 #include "platform/headless/InputScript.h"
 #include "platform/headless/Runner.h"
 #include "platform/headless/UsageError.h"
-#include "progression/Identifiers.h"
 #include "run/RoadBot.h"
+#include "shared/Identifiers.h"
 
 #if defined(SB_HAVE_DESKTOP) && __has_include("platform/desktop/DesktopBackend.h")
 #include "platform/desktop/DesktopBackend.h"

@@ -7,9 +7,9 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Renderer.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionsList.h"
 #include "progression/RewardBanner.h"
+#include "shared/Identifiers.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

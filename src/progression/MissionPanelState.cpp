@@ -3,8 +3,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/WallClock.h"
 #include "progression/MissionWindow.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 

@@ -1,7 +1,7 @@
 #include "progression/MissionWindow.h"
 
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 

@@ -15,14 +15,14 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "progression/AchievementItem.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionManager.h"
 #include "progression/MissionWindow.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/RewardBanner.h"
 #include "progression/ScoreAndAchievements.h"
 #include "progression/TwinGauges3D.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

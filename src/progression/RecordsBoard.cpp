@@ -4,9 +4,9 @@
 
 #include "platform/core/TextFormat.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/TextMesh.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

@@ -6,12 +6,12 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/WallClock.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionWindow.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/ScoreAndAchievements.h"
-#include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
+#include "world/RunPlayer.h"
 
 namespace sb {
 namespace {
@@ -49,7 +49,7 @@ void RunRecorder::RecordRun() {
     GameObject* trackerObject = scene().Find(ids::ScoreTrackerObject);
     auto* tracker = trackerObject ? trackerObject->GetComponent<ScoreAndAchievements>() : nullptr;
     GameObject* playerObject = scene().Find(ids::PlayerObject);
-    auto* player = playerObject ? playerObject->GetComponent<PlayerRunController>() : nullptr;
+    auto* player = playerObject ? playerObject->GetComponent<RunPlayer>() : nullptr;
     if (!tracker || !player) {
         log().Error("{}: RecordRun needs {} and {} in the run scene", gameObject().name,
                     ids::ScoreTrackerObject, ids::PlayerObject);
@@ -62,11 +62,12 @@ void RunRecorder::RecordRun() {
     recordedTracker_ = tracker;
 
     lastDistance = Mathf::FloorToInt(tracker->distance);
-    lastCoins = player->coins;
+    const RunPlayer::Counters counters = player->ReadCounters();
+    lastCoins = counters.coins;
     lastScore = tracker->score;
     lastMultiplier = tracker->multiplierAfterRun;
-    lastCoinPickups = player->coinPickups;
-    lastPowerUpPickups = player->powerUpPickups;
+    lastCoinPickups = counters.coinPickups;
+    lastPowerUpPickups = counters.powerUpPickups;
 
     PrefAccess prefs(this->prefs());
     if (prefs.GetInt(keys::BestDistance) < lastDistance)

@@ -9,12 +9,12 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/WallClock.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionWindow.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
-#include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
+#include "world/RunPlayer.h"
 
 namespace sb {
 namespace {
@@ -112,7 +112,7 @@ int ScoreAndAchievements::EarnedAchievementCount() {
 void ScoreAndAchievements::InitTracker() {
     // The player and the stored total are read before the debug switches use them.
     if (GameObject* object = scene().Find(ids::PlayerObject)) {
-        player = object->GetComponent<PlayerRunController>();
+        player = object->GetComponent<RunPlayer>();
     }
     if (!player)
         log().Error("{}: no PlayerRunController on {}", gameObject().name, ids::PlayerObject);
@@ -122,7 +122,7 @@ void ScoreAndAchievements::InitTracker() {
     if (saveDistanceOnStart) {
         log().Warning("{}: saveDistanceOnStart is on: TotalDistanceFloat is written and saved",
                       gameObject().name);
-        totalDistanceValue += player ? player->distance : 0.0f;
+        totalDistanceValue += player ? player->ReadCounters().distance : 0.0f;
         prefs.SetFloat(keys::TotalDistanceFloat, totalDistanceValue);
         this->prefs().Save();
         saveDistanceOnStart = false;
@@ -144,8 +144,9 @@ void ScoreAndAchievements::InitTracker() {
 
 void ScoreAndAchievements::ScoreUpdate() {
     if (player) {
-        coins = player->coins;
-        distance = player->distance;
+        const RunPlayer::Counters counters = player->ReadCounters();
+        coins = counters.coins;
+        distance = counters.distance;
     }
     score = static_cast<float>(Score(scoreMultiplier, distance, coins, bonusPoints));
     if (scoreText) scoreText->setText(TextFormat::ToString(std::ceil(score)));
@@ -214,9 +215,9 @@ void ScoreAndAchievements::EvaluateAchievements() {
 
     RunCounters run;
     if (player) {
-        run = {player->coinPickups, player->bestPickupsInPowerUp,
-               player->jumps,       player->shieldPickups,
-               player->revives,     player->pickupsWhileCrashed};
+        const RunPlayer::Counters c = player->ReadCounters();
+        run = {c.coinPickups, c.bestPickupsInPowerUp, c.jumps, c.shieldPickups,
+               c.revives,     c.pickupsWhileCrashed};
     } else {
         log().Error("{}: no player; the run's counters read 0", gameObject().name);
     }

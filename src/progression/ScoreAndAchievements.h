@@ -26,7 +26,7 @@
 
 namespace sb {
 
-class PlayerRunController;
+class RunPlayer;
 
 class ScoreAndAchievements : public Behaviour {
 public:
@@ -34,7 +34,7 @@ public:
     static constexpr int kBaseMultiplier = 10;
 
     // Fields in declaration order.
-    Handle<PlayerRunController> player;  // set at start: the controller on PlayerObject
+    Handle<RunPlayer> player;  // set at start: the controller on PlayerObject
     std::vector<Handle<GameObject>> achievementItems;  // scene data: 31 items, by item number
     Handle<GameObject> pendingAward;                   // the item being granted
     Handle<GameObject> shownItemA;                     // scene data, for the results screen

@@ -11,9 +11,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderLibrary.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
-#include "progression/VehicleTable.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
+#include "shared/VehicleTable.h"
 
 namespace sb {
 

@@ -4,8 +4,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
-#include "progression/Identifiers.h"
 #include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frontend/ScreenFader.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -18,15 +17,16 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "run/ChaseCamera.h"
+#include "run/RunEndScreen.h"
+#include "run/ScreenFader.h"
+#include "run/StreakBonusDisplay.h"
+#include "run/StreakMeter.h"
 #include "run/VehicleBody.h"
 #include "run/VehicleFollower.h"
-#include "runflow/RunResultsScreen.h"
-#include "runflow/StreakBonusDisplay.h"
-#include "runflow/StreakMeter.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
 
@@ -578,7 +578,7 @@ Routine PlayerRunController::EndRunRoutine() {
     }
     co_await WaitForSeconds(0.3f);
     // The results screen instance is named like its host: take the one that carries the screen.
-    if (auto* screen = RunResultsScreen::Find(scene())) {
+    if (auto* screen = RunEndScreen::Find(scene())) {
         StartCoroutine(screen->ShowRunResults());
     }
 }
@@ -784,6 +784,11 @@ Routine PlayerRunController::BoostOfferRoutine() {
 }
 
 // --- run start ----------------------------------------------------------------------------------
+
+RunPlayer::Counters PlayerRunController::ReadCounters() const {
+    return {speed, distance,      coins,   coinPickups,        powerUpPickups, bestPickupsInPowerUp,
+            jumps, shieldPickups, revives, pickupsWhileCrashed};
+}
 
 void PlayerRunController::RunStart() {
     StartCoroutine(RunStartRoutine());

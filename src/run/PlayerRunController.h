@@ -20,6 +20,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "world/RunPlayer.h"
 
 namespace sb {
 
@@ -27,7 +28,7 @@ class ChaseCamera;
 class RunDirector;
 class VehicleBody;
 
-class PlayerRunController : public Behaviour {
+class PlayerRunController : public RunPlayer {
 public:
     // Fields in declaration order. "Scene data" references name an object; the component they
     // stand for is looked up on it where it is used.
@@ -107,6 +108,9 @@ public:
     static constexpr float kTurnSwipeWindow = 0.5f;  // a turn command waits this long for a piece
     // Time scales below this hold the run still (the pause fades to 0.0001, an interstitial to 0).
     static constexpr float kPausedTimeScale = 0.01f;
+
+    // The counters the folders below read (RunPlayer).
+    Counters ReadCounters() const override;
 
     // Operations. A "Start..." operation (and UseStartBoost) only creates its routine; the caller
     // starts it on a component of its choice.

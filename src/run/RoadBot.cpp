@@ -11,9 +11,9 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "progression/Identifiers.h"
 #include "run/PlayerRunController.h"
 #include "run/VehicleBody.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "frontend/VehicleDecoration.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Content.h"
@@ -18,14 +17,15 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderLibrary.h"
 #include "progression/AnchorAttachment.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
 #include "progression/ScoreAndAchievements.h"
-#include "progression/VehicleTable.h"
 #include "run/PlayerRunController.h"
+#include "run/StreakBonusDisplay.h"
+#include "run/StreakMeter.h"
+#include "run/VehicleDecoration.h"
 #include "run/VehicleFollower.h"
-#include "runflow/StreakBonusDisplay.h"
-#include "runflow/StreakMeter.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/VehicleTable.h"
 #include "world/PowerUpCarrier.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"

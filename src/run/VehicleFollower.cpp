@@ -7,8 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
-#include "progression/Identifiers.h"
 #include "run/VehicleBody.h"
+#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
 
 namespace sb {

@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/ScreenTexture.h"
-#include "runflow/StreakMeter.h"
+#include "run/StreakMeter.h"
 #include "world/RunDirector.h"
 
 namespace sb {

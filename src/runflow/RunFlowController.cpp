@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "frontend/SceneController.h"
-#include "frontend/ScreenFader.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Content.h"
@@ -17,10 +15,12 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/services/Leaderboard.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
 #include "run/ChaseCamera.h"
 #include "run/PlayerRunController.h"
+#include "run/ScreenFader.h"
 #include "runflow/RunResultsScreen.h"
+#include "runflow/ScreenControls.h"
+#include "shared/Identifiers.h"
 #include "world/RoadChainBuilder.h"
 #include "world/TimedDespawn.h"
 
@@ -72,7 +72,7 @@ void RunFlowController::InitRunFlow() {
         playerTransform = &player->transform();
     if (GameObject* camera = scene().Find(ids::MainCameraObject)) mainCamera = &camera->transform();
     if (GameObject* controller = scene().Find(ids::SceneControllerObject)) {
-        sceneController = controller->GetComponent<SceneController>();
+        sceneController = controller->GetComponent<ScreenControls>();
     }
     if (!playerTransform) log().Warning("Run flow: no PlayerObject in the scene");
     if (!sceneController) log().Warning("Run flow: no SceneController on SceneControllerObject");
@@ -215,8 +215,8 @@ Routine RunFlowController::BeginRunRoutine() {
         }
         fogEaseStart = time().time();
     }
-    if (SceneController* controller = sceneController.get())
-        controller->mode = SceneController::kRunControls;
+    if (ScreenControls* controller = sceneController.get())
+        controller->SetMode(ScreenControls::kRunControls);
     if (Transform* camera = mainCamera.get()) {
         SetCameraEnabled(camera, true);
         if (auto* listener = camera->gameObject().GetComponent<AudioListener>())
@@ -256,8 +256,8 @@ void RunFlowController::PauseRun() {
         log().Info("Run flow: pause refused while crashed or during the slow-motion shot");
         return;
     }
-    if (SceneController* controller = sceneController.get())
-        controller->mode = SceneController::kButtonScreen;
+    if (ScreenControls* controller = sceneController.get())
+        controller->SetMode(ScreenControls::kButtonScreen);
     pitchFade = kFadeToPause;
     fadeStartRealtime = time().realtimeSinceStartup();
     timeScaleFade = kFadeToPause;
@@ -291,7 +291,8 @@ void RunFlowController::ShowPauseScreen() {
     }
 
     ShowCamera(&pauseCamera);
-    if (SceneController* controller = sceneController.get()) controller->touchCamera = &pauseCamera;
+    if (ScreenControls* controller = sceneController.get())
+        controller->SetTouchCamera(&pauseCamera);
 
     if (GameObject* backdropPrefab = content().Prefab(ids::PauseBackdropResource)) {
         GameObject& backdrop =
@@ -311,8 +312,8 @@ Routine RunFlowController::ResumeRun() {
 Routine RunFlowController::ResumeRunRoutine() {
     // A resume before the pause screen appeared cancels it, so it never shows over the run.
     pauseScreenPending = false;
-    if (SceneController* controller = sceneController.get())
-        controller->mode = SceneController::kRunControls;
+    if (ScreenControls* controller = sceneController.get())
+        controller->SetMode(ScreenControls::kRunControls);
     pitchFade = kFadeToNormal;
     fadeStartRealtime = time().realtimeSinceStartup();
     timeScaleFade = kFadeToNormal;
@@ -347,9 +348,9 @@ void RunFlowController::EndRunToResults() {
         log().Warning("Run flow: no {}; the results show through the current camera",
                       ids::AltCameraObject);
     }
-    if (SceneController* controller = sceneController.get()) {
-        controller->mode = SceneController::kButtonScreen;
-        controller->touchCamera = activeCamera;
+    if (ScreenControls* controller = sceneController.get()) {
+        controller->SetMode(ScreenControls::kButtonScreen);
+        controller->SetTouchCamera(activeCamera.get());
     }
     GameObject* resultsObject = scene().Find(ids::ResultsScreenObject);
     if (auto* results = resultsObject ? resultsObject->GetComponent<RunResultsScreen>() : nullptr) {
@@ -387,9 +388,9 @@ Routine RunFlowController::ShowButtonScreenRoutine() {
     }
     SetCameraEnabled(activeCamera.get(), true);
     co_await NextFrame();
-    if (SceneController* controller = sceneController.get()) {
-        controller->touchCamera = activeCamera;
-        controller->mode = SceneController::kListScreen;
+    if (ScreenControls* controller = sceneController.get()) {
+        controller->SetTouchCamera(activeCamera.get());
+        controller->SetMode(ScreenControls::kListScreen);
     }
 }
 

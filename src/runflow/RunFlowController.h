@@ -21,7 +21,7 @@
 namespace sb {
 
 class AudioSource;
-class SceneController;
+class ScreenControls;
 
 class RunFlowController : public Behaviour {
 public:
@@ -38,11 +38,11 @@ public:
     enum Fade : int { kFadeIdle = 0, kFadeToPause = 1, kFadeToNormal = 2 };
 
     // Fields in declaration order.
-    Handle<Transform> pauseScreenPrefab;  // scene data: instantiated when the pause screen shows
-    Handle<Transform> playerTransform;    // PlayerObject, found at start
-    Handle<Transform> mainCamera;         // MainCameraObject, found at start
-    Handle<SceneController> sceneController;  // on SceneControllerObject, found at start
-    Handle<Transform> pauseBackdrop;          // the backdrop instance while the pause screen shows
+    Handle<Transform> pauseScreenPrefab;     // scene data: instantiated when the pause screen shows
+    Handle<Transform> playerTransform;       // PlayerObject, found at start
+    Handle<Transform> mainCamera;            // MainCameraObject, found at start
+    Handle<ScreenControls> sceneController;  // on SceneControllerObject, found at start
+    Handle<Transform> pauseBackdrop;         // the backdrop instance while the pause screen shows
     // The camera object shown now; every screen switch disables the camera of the old one and
     // enables that of the new one. The results screen writes it too.
     Handle<Transform> activeCamera;

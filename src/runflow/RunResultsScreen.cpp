@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TextFormat.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
@@ -24,14 +25,14 @@
 #include "platform/services/Leaderboard.h"
 #include "platform/services/Services.h"
 #include "progression/AchievementItem.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionsList.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
-#include "progression/VehicleTable.h"
 #include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
+#include "shared/VehicleTable.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
 
@@ -85,23 +86,11 @@ void EnableCamera(Camera* camera, bool on) {
 // --- helpers --------------------------------------------------------------------------------
 
 RunResultsScreen* RunResultsScreen::Find(Scene& scene) {
-    for (RunResultsScreen* screen : scene.FindObjectsOfType<RunResultsScreen>())
-        if (screen->gameObject().name == ids::ResultsScreenObject) return screen;
-    return nullptr;
+    return dynamic_cast<RunResultsScreen*>(RunEndScreen::Find(scene));
 }
 
 std::string RunResultsScreen::GroupDigits(int64_t value) {
-    // The magnitude as unsigned, so the most negative value has one too.
-    const uint64_t magnitude =
-        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    const std::string digits = std::to_string(magnitude);
-    std::string out = value < 0 ? "-" : "";
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ids::TextSeparator;
-        out += digits[i];
-    }
-    return out;
+    return TextFormat::GroupDigits(value, ids::TextSeparator);
 }
 
 int64_t RunResultsScreen::FloorToInt64(double value) {

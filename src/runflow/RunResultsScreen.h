@@ -33,6 +33,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
+#include "run/RunEndScreen.h"
 
 namespace sb {
 
@@ -44,7 +45,7 @@ class Scene;
 class ScoreAndAchievements;
 class TextMesh;
 
-class RunResultsScreen : public Behaviour {
+class RunResultsScreen : public RunEndScreen {
 public:
     static constexpr int kNothingPresented = -100;
     static constexpr int kPresenting = 1;
@@ -103,7 +104,7 @@ public:
     Routine ShowAchievementRows();
     Routine ShowPostRunScreen();
     Routine ReturnToResults();
-    Routine ShowRunResults();
+    Routine ShowRunResults() override;
 
     // Per-frame message: presentation, achievement rows, multiplier ease.
     void ResultsUpdate();

@@ -5,7 +5,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
 
 namespace sb {

@@ -1,4 +1,5 @@
 #include "world/HitDebrisObject.h"
+#include "world/RunPlayer.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -7,9 +8,9 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
-#include "progression/Identifiers.h"
-#include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
 #include "world/HitBlinkTarget.h"
+#include "world/RunPlayer.h"
 
 namespace sb {
 
@@ -25,8 +26,8 @@ void HitDebrisObject::InitHitDebris() {
     float speed = 0.0f;
     GameObject* player = scene().Find(ids::PlayerObject);
     if (player) playerTransform = &player->transform();
-    if (auto* run = player ? player->GetComponent<PlayerRunController>() : nullptr) {
-        speed = run->speed;
+    if (auto* run = player ? player->GetComponent<RunPlayer>() : nullptr) {
+        speed = run->ReadCounters().speed;
     } else {
         log().Warning("{}: no PlayerRunController on {}; the debris takes speed 0",
                       gameObject().path(), ids::PlayerObject);

@@ -12,7 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/Texture.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/FlashTriggerSource.h"
 #include "world/HitBlinkTarget.h"
 

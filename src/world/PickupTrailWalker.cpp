@@ -9,7 +9,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
 
 namespace sb {

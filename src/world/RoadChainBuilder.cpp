@@ -1,12 +1,13 @@
 #include "world/RoadChainBuilder.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
-#include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
+#include "world/RunPlayer.h"
 
 namespace sb {
 
@@ -19,8 +20,8 @@ void RoadChainBuilder::InitRoadChainBuilder() {
         director = directorObject->GetComponent<RunDirector>();
     }
     if (playerObject) {
-        if (auto* run = playerObject->GetComponent<PlayerRunController>())
-            sampledSpeed = run->speed;
+        if (auto* run = playerObject->GetComponent<RunPlayer>())
+            sampledSpeed = run->ReadCounters().speed;
     }
     InvokeRepeating(ids::Tick, 0.0f, kTickInterval);
 }
@@ -79,6 +80,12 @@ void RoadChainBuilder::PlaceTurnSpawnPoint(bool right) {
 // --- the piece choice ----------------------------------------------------------------------------
 
 void RoadChainBuilder::BuildNextPiece() {
+    // Callable by name: every choice below reads the director.
+    if (!director) {
+        log().Error("{}: BuildNextPiece needs the RunDirector of {}; nothing built",
+                    gameObject().path(), ids::DirectorObject);
+        return;
+    }
     RunDirector& d = *director;
     bool standardEnd = true;  // steps: standard spawn point, piece, mirroring
     // The road event this build carries out, traced with the piece it places; plain pieces are

@@ -13,13 +13,13 @@
 #include "platform/services/BannerAds.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
-#include "run/PlayerRunController.h"
-#include "runflow/TutorialHints.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 #include "world/MusicSequencer.h"
+#include "world/RunPlayer.h"
 #include "world/SoundBoard.h"
+#include "world/TutorialHints.h"
 
 namespace sb {
 
@@ -92,8 +92,8 @@ void RunDirector::DirectorUpdate() {
     // counters and flags when they next build a piece or fill a tile.
     const float now = time().time();
     Random& rng = random();
-    const PlayerRunController* run = player.get();
-    const float distance = run ? run->distance : 0.0f;
+    const RunPlayer* run = player.get();
+    const float distance = run ? run->ReadCounters().distance : 0.0f;
     const auto seconds = [&rng](int from, int to) {
         return static_cast<float>(rng.Range(from, to));
     };
@@ -170,7 +170,7 @@ void RunDirector::DirectorUpdate() {
         }
     }
 
-    if (run) sampledSpeed = run->speed;
+    if (run) sampledSpeed = run->ReadCounters().speed;
 
     // One pickup per interval, whatever the call rate.
     if (pickupTime < now) {
@@ -251,7 +251,7 @@ Routine RunDirector::DirectorStartRoutine() {
     services().bannerAds().DestroyBanner();
     time().setTargetFrameRate(kTargetFrameRate);
     if (GameObject* object = scene().Find(ids::PlayerObject)) {
-        player = object->GetComponent<PlayerRunController>();
+        player = object->GetComponent<RunPlayer>();
     }
     if (!player) {
         log().Warning("{}: no {} with a PlayerRunController; the schedule runs at distance 0",

@@ -17,7 +17,7 @@
 
 namespace sb {
 
-class PlayerRunController;
+class RunPlayer;
 class TextMesh;
 class TutorialHints;
 
@@ -26,7 +26,7 @@ public:
     Handle<GameObject> debrisPrefab;      // scene data: scattered by burning props
     Handle<GameObject> aheadPropPrefab;   // scene data: placed ahead by growing props
     Handle<TextMesh> coinText;            // scene data: shows `coinDisplay`
-    Handle<PlayerRunController> player;   // found by the start routine
+    Handle<RunPlayer> player;             // found by the start routine
     Handle<TutorialHints> tutorialHints;  // found by the start routine
     bool reducedDetail = false;           // false in every run
     bool highDetailDevice = false;        // device generations 12 to 14

@@ -5,7 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/PickupTrailWalker.h"
 
 namespace sb {

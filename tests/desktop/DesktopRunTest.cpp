@@ -9,9 +9,9 @@
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/input/Input.h"
-#include "progression/Identifiers.h"
 #include "run/PlayerRunController.h"
 #include "run/VehicleBody.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

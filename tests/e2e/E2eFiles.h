@@ -1,42 +1,19 @@
 #pragma once
 // Files of the end-to-end tests: a fresh directory per test for the binary's data, dump and
 // trace, and the readers of what the binary wrote there.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/core/Json.h"
 
 namespace sb::e2e {
 
-// A new directory under the system's temporary directory, removed with its contents at the end.
-class TempDir {
-public:
-    explicit TempDir(std::string_view prefix) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using test::TempDir;
 
 // The whole file ("" when it cannot be read).
 inline std::string ReadAll(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "TestEngine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,8 +20,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/ShaderLibrary.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {
@@ -30,11 +31,10 @@ namespace fs = std::filesystem;
 class AppBootstrapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sb-bootstrap-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        tempDir = std::make_unique<test::TempDir>("sb-bootstrap");
+        dataDir = tempDir->path();
     }
-    void TearDown() override { fs::remove_all(dataDir); }
+    void TearDown() override { tempDir.reset(); }
 
     std::unique_ptr<Engine> MakeEngine(NetworkKind network = NetworkKind::None) {
         auto engine = std::make_unique<Engine>(EngineOptions{.contentDir = SB_CONTENT_DIR,
@@ -84,6 +84,7 @@ protected:
         return -1;
     }
 
+    std::unique_ptr<test::TempDir> tempDir;  // declared first: removed last
     fs::path dataDir;
     std::vector<Json> events;
 };

@@ -23,8 +23,8 @@
 #include "platform/render/ScreenTexture.h"
 #include "platform/services/BannerAds.h"
 #include "platform/services/Services.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

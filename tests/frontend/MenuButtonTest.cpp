@@ -15,7 +15,6 @@
 
 #include "TestEngine.h"
 #include "frontend/MenuButton.h"
-#include "frontend/ScreenFader.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -28,11 +27,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ScreenTexture.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionsList.h"
-#include "progression/PrefKeys.h"
 #include "progression/RewardBanner.h"
+#include "run/ScreenFader.h"
 #include "runflow/RunResultsScreen.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

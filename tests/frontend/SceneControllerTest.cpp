@@ -9,12 +9,12 @@
 #include "frontend/SceneController.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "progression/Identifiers.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/ChaseCamera.h"
 #include "run/PlayerRunController.h"
 #include "run/VehicleBody.h"
 #include "runflow/RunFlowController.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
 #include "progression/AnchorAttachment.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "TestEngine.h"
 #include "platform/core/FixedWallClock.h"
 #include "platform/core/Log.h"
@@ -19,8 +20,8 @@
 #include "platform/core/TypeRegistry.h"
 #include "progression/MissionPanelState.h"
 #include "progression/MissionWindow.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {
@@ -35,9 +36,8 @@ constexpr const char* kTable =
 class MissionManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sb-missions-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        contentDir = pattern;
+        tempDir = std::make_unique<test::TempDir>("sb-missions");
+        contentDir = tempDir->path();
         fs::create_directories(contentDir / "settings");
         fs::create_directories(contentDir / "text");
         fs::copy_file(fs::path(SB_TEST_DATA_DIR) / "content/settings/settings.json",
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        fs::remove_all(contentDir);
+        tempDir.reset();
     }
 
     // A fresh engine and content folder for the next case of a table.
@@ -78,6 +78,7 @@ protected:
             draws->QueueInt(v);
     }
 
+    std::unique_ptr<test::TempDir> tempDir;  // declared first: removed last
     fs::path contentDir;
     std::unique_ptr<Engine> engine;
     FixedWallClock* clock = nullptr;

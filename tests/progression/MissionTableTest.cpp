@@ -13,7 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/TextFormat.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "TestEngine.h"
 #include "platform/core/FixedWallClock.h"
 #include "platform/core/Log.h"
@@ -17,13 +18,13 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
 #include "progression/AchievementItem.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionManager.h"
-#include "progression/PrefAccess.h"
-#include "progression/PrefKeys.h"
 #include "progression/RewardBanner.h"
 #include "progression/ScoreAndAchievements.h"
 #include "progression/TwinGauges3D.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {
@@ -34,9 +35,8 @@ namespace fs = std::filesystem;
 class MissionsListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sb-missions-list-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        tempDir = std::make_unique<test::TempDir>("sb-missions-list");
+        dataDir = tempDir->path();
         EngineOptions options;
         options.dataDir = dataDir;
         options.quietLog = true;
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        fs::remove_all(dataDir);
+        tempDir.reset();
     }
 
     static DateTime Noon() { return *DateTime::FromParts(2030, 6, 15, 12); }
@@ -126,6 +126,7 @@ protected:
         return saved.GetInt(keys::CoinBalance.name);
     }
 
+    std::unique_ptr<test::TempDir> tempDir;  // declared first: removed last
     fs::path dataDir;
     std::unique_ptr<Engine> engine;
     ScoreAndAchievements* tracker = nullptr;

@@ -10,8 +10,8 @@
 #include "RunWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
-#include "progression/PrefKeys.h"
 #include "progression/RecordsBoard.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

@@ -11,11 +11,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefAccess.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
 
 namespace sb::test {
 

@@ -13,7 +13,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
 #include "progression/AchievementItem.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

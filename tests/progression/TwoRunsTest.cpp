@@ -10,18 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "TestEngine.h"
 #include "platform/core/FixedWallClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/Identifiers.h"
 #include "progression/MissionManager.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {
@@ -41,11 +42,10 @@ struct RunValues {
 class TwoRunsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sb-two-runs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        tempDir = std::make_unique<test::TempDir>("sb-two-runs");
+        dataDir = tempDir->path();
     }
-    void TearDown() override { fs::remove_all(dataDir); }
+    void TearDown() override { tempDir.reset(); }
 
     static DateTime Start() { return *DateTime::FromParts(2030, 3, 2, 9, 30); }
 
@@ -107,6 +107,7 @@ protected:
         return Prefs(dataDir / "prefs.json", log).GetInt(key);
     }
 
+    std::unique_ptr<test::TempDir> tempDir;  // declared first: removed last
     fs::path dataDir;
 };
 

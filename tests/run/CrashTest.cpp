@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "frontend/ScreenFader.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Json.h"
@@ -16,12 +15,13 @@
 #include "platform/core/Trace.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ScreenTexture.h"
-#include "progression/Identifiers.h"
 #include "run/ChaseCamera.h"
 #include "run/CrashTrigger.h"
+#include "run/ScreenFader.h"
 #include "run/VehicleFollower.h"
 #include "run/VehicleRig.h"
 #include "runflow/RunResultsScreen.h"
+#include "shared/Identifiers.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

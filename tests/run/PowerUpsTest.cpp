@@ -3,7 +3,7 @@
 
 #include "VehicleRig.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 #include "world/RunDirector.h"
 
 namespace sb {

@@ -11,9 +11,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/Identifiers.h"
 #include "run/ChaseCamera.h"
 #include "run/VehicleRig.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

@@ -12,8 +12,8 @@
 #include "VehicleRig.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "progression/Identifiers.h"
 #include "run/RoadBot.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

@@ -11,9 +11,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
-#include "progression/Identifiers.h"
 #include "run/SecondChancePrompt.h"
 #include "run/VehicleRig.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptedRandom.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/Identifiers.h"
-#include "runflow/StreakBonusDisplay.h"
+#include "run/StreakBonusDisplay.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/PowerUpCarrier.h"
 #include "world/RunDirector.h"
 

@@ -15,8 +15,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
+#include "run/StreakMeter.h"
 #include "run/VehicleBody.h"
-#include "runflow/StreakMeter.h"
 
 namespace sb::test {
 

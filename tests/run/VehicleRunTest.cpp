@@ -10,9 +10,9 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "progression/Identifiers.h"
 #include "run/PlayerRunController.h"
 #include "run/VehicleBody.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

@@ -3,8 +3,8 @@
 #include "TestEngine.h"
 #include "platform/core/Geometry.h"
 #include "platform/render/ScreenTexture.h"
+#include "run/StreakMeter.h"
 #include "runflow/HudLayout.h"
-#include "runflow/StreakMeter.h"
 #include "world/RunDirector.h"
 
 namespace sb {

@@ -10,10 +10,10 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
-#include "progression/Identifiers.h"
 #include "run/ChaseCamera.h"
 #include "run/PlayerRunController.h"
 #include "runflow/RunFlowController.h"
+#include "shared/Identifiers.h"
 #include "world/RoadChainBuilder.h"
 #include "world/TimedDespawn.h"
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "TestEngine.h"
 #include "platform/core/FixedWallClock.h"
 #include "platform/core/Json.h"
@@ -26,12 +27,12 @@
 #include "platform/services/Leaderboard.h"
 #include "platform/services/Services.h"
 #include "progression/AchievementItem.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
 #include "runflow/RunResultsScreen.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/RunDirector.h"
 
 namespace sb {
@@ -71,9 +72,8 @@ TEST(RunResultsScreenDigits, ReportedScoreIsTheFloorIn64Bits) {
 class RunResultsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sb-results-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
+        tempDir = std::make_unique<test::TempDir>("sb-results");
+        dataDir = tempDir->path();
         engine = std::make_unique<Engine>(
             EngineOptions{.contentDir = SB_CONTENT_DIR, .dataDir = dataDir, .quietLog = true});
         engine->SetClock(std::make_unique<FixedWallClock>(*DateTime::FromParts(2030, 3, 2, 9)));
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        fs::remove_all(dataDir);
+        tempDir.reset();
     }
 
     // RunScene with its run stopped at distance 1001 and 20 coins. With every achievement
@@ -131,6 +131,7 @@ protected:
         return n;
     }
 
+    std::unique_ptr<test::TempDir> tempDir;  // declared first: removed last
     fs::path dataDir;
     std::unique_ptr<Engine> engine;
     PlayerRunController* player = nullptr;

@@ -9,12 +9,12 @@
 #include "TestEngine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
-#include "progression/Identifiers.h"
 #include "run/PlayerRunController.h"
+#include "run/StreakBonusDisplay.h"
+#include "run/StreakMeter.h"
 #include "run/VehicleBody.h"
-#include "runflow/StreakBonusDisplay.h"
-#include "runflow/StreakMeter.h"
-#include "runflow/WorldPointPopup.h"
+#include "run/WorldPointPopup.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

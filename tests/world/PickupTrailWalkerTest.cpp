@@ -18,7 +18,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 #include "world/PickupTrailWalker.h"
 #include "world/RunDirector.h"
 #include "world/WalkerRelayMarker.h"

@@ -10,8 +10,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/PickupMagnet.h"
 #include "world/PowerUpCarrier.h"
 

@@ -9,6 +9,7 @@
 
 #include "TestEngine.h"
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Trace.h"
@@ -252,6 +253,28 @@ TEST_F(RoadChainBuilderTest, SpawnPointsCarryTheirNames) {
     GameObject* turn = engine->scene().Find("RoadSpawnPoint");
     ASSERT_NE(turn, nullptr);
     ExpectNear(turn->transform().position(), {20, 0, -20}, "after the right turn");
+}
+
+// Called by name in a scene without a director: a log line and nothing built.
+TEST(RoadChainBuilderByName, BuildNextPieceWithoutADirectorLogsAndBuildsNothing) {
+    auto engine = test::MakeEngine();
+    std::vector<std::string> errors;
+    engine->log().AddSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    test::AddSceneText(*engine, R"({"objects": [{"prefab": "RoadSpawnPoint",
+      "set": {"RoadChainBuilder": {"spawnPointPrefab": "prefab:RoadSpawnPoint"}}}]})");
+    const size_t before = engine->scene().objectCount();
+    GameObject* point = engine->scene().Find("RoadSpawnPoint");
+    ASSERT_NE(point, nullptr);
+    point->SendMessage("BuildNextPiece");
+    engine->Step(test::kFrame);
+
+    EXPECT_EQ(engine->scene().objectCount(), before);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("BuildNextPiece needs the RunDirector of DirectorObject"),
+              std::string::npos)
+        << errors.back();
 }
 
 // --- road events --------------------------------------------------------------------------------

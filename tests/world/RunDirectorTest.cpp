@@ -12,13 +12,13 @@
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
 #include "run/PlayerRunController.h"
-#include "runflow/TutorialHints.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/MusicSequencer.h"
 #include "world/RunDirector.h"
 #include "world/SoundBoard.h"
+#include "world/TutorialHints.h"
 
 namespace sb {
 namespace {

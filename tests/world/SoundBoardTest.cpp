@@ -8,7 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

@@ -31,14 +31,14 @@ struct ContentSettings {
     int frameRate = 60;
     float fixedTimestep = 0.02f;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
-    std::array<std::string, 32> layers{};           // index → name ("" unused)
-    std::array<uint32_t, 32> collisionMask{};       // bit j of [i]: layers i and j meet
-    std::vector<std::string> levels;                // first: the start-up scene
-    Json input = Json::object();                    // the input map
-    Json services = Json::object();                 // identifiers of the outside services
+    std::array<std::string, 32> layers{};      // index → name ("" unused)
+    std::array<uint32_t, 32> collisionMask{};  // bit j of [i]: layers i and j meet
+    std::vector<std::string> levels;           // first: the start-up scene
+    Json input = Json::object();               // the input map
+    Json services = Json::object();            // identifiers of the outside services
     Json raw = Json::object();
 
-    int LayerIndex(std::string_view name) const;    // -1 when unknown
+    int LayerIndex(std::string_view name) const;  // -1 when unknown
 };
 
 struct LoadedScene {

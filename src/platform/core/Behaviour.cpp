@@ -2,8 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/InvokeScheduler.h"
+#include "platform/core/Log.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
@@ -28,8 +28,12 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return engine().routines().Start(std::move(routine), *this);
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { engine().routines().Stop(handle.id); }
-void Behaviour::StopAllCoroutines() { engine().routines().StopAll(*this); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    engine().routines().Stop(handle.id);
+}
+void Behaviour::StopAllCoroutines() {
+    engine().routines().StopAll(*this);
+}
 
 void Behaviour::Invoke(std::string_view method, float delay) {
     engine().invokes().Schedule(*this, method, delay, -1.0f);
@@ -39,12 +43,18 @@ void Behaviour::InvokeRepeating(std::string_view method, float delay, float inte
     engine().invokes().Schedule(*this, method, delay, interval);
 }
 
-void Behaviour::CancelInvoke() { engine().invokes().Cancel(*this, {}); }
-void Behaviour::CancelInvoke(std::string_view method) { engine().invokes().Cancel(*this, method); }
+void Behaviour::CancelInvoke() {
+    engine().invokes().Cancel(*this, {});
+}
+void Behaviour::CancelInvoke(std::string_view method) {
+    engine().invokes().Cancel(*this, method);
+}
 bool Behaviour::IsInvoking(std::string_view method) const {
     return engine().invokes().IsInvoking(*this, method);
 }
-bool Behaviour::IsInvoking() const { return engine().invokes().IsInvoking(*this, {}); }
+bool Behaviour::IsInvoking() const {
+    return engine().invokes().IsInvoking(*this, {});
+}
 
 SB_REGISTER_COMPONENT(Behaviour) {
     t.Property("enabled", &Behaviour::enabled, &Behaviour::setEnabled);

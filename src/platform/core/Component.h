@@ -82,7 +82,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool listed_ = false;  // entered the per-frame lists (once, at the first enable)
+    bool listed_ = false;           // entered the per-frame lists (once, at the first enable)
     bool enabledNotified_ = false;  // the enable message went out and no disable since
     bool removed_ = false;
 };

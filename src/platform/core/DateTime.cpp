@@ -1,6 +1,6 @@
 #include "platform/core/DateTime.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
 namespace sb {
 
@@ -102,10 +102,9 @@ DateTime DateTime::operator-(TimeSpan span) const {
 
 std::string DateTime::ToStoredString() const {
     CivilDate c = CivilOf(ticks_);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, Hour(),
-                  Minute(), Second());
-    return buf;
+    // fmt sizes the text itself: no fixed buffer for the optimiser to doubt.
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, Hour(),
+                       Minute(), Second());
 }
 
 std::optional<DateTime> DateTime::ParseStored(std::string_view text) {

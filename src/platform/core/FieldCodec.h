@@ -32,7 +32,9 @@ inline float ReadFloat(const Json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number");
     return j.get<float>();
 }
-inline Json SaveFloat(float f) { return std::isfinite(f) ? Json(f) : Json(nullptr); }
+inline Json SaveFloat(float f) {
+    return std::isfinite(f) ? Json(f) : Json(nullptr);
+}
 template <size_t N>
 std::array<float, N> ReadFloats(const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) ctx.Fail(std::string("expected ") + what);
@@ -111,7 +113,8 @@ struct FieldCodec<Vector3> {
         v = {a[0], a[1], a[2]};
     }
     static Json Save(const Vector3& v) {
-        return Json::array({detail::SaveFloat(v.x), detail::SaveFloat(v.y), detail::SaveFloat(v.z)});
+        return Json::array(
+            {detail::SaveFloat(v.x), detail::SaveFloat(v.y), detail::SaveFloat(v.z)});
     }
 };
 
@@ -191,7 +194,8 @@ struct FieldCodec<std::vector<T>> {
     }
     static Json Save(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::Save(e));
+        for (const auto& e : v)
+            a.push_back(FieldCodec<T>::Save(e));
         return a;
     }
 };

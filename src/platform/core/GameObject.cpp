@@ -97,11 +97,9 @@ std::vector<std::unique_ptr<GameObject>> GameObject::CopyHierarchy(const GameObj
     std::sort(map.begin(), map.end());
     Remapper remap{[](void* state, Object* o) -> Object* {
                        auto& m = *static_cast<ObjectMap*>(state);
-                       auto it = std::lower_bound(
-                           m.begin(), m.end(), o,
-                           [](const std::pair<const Object*, Object*>& e, const Object* k) {
-                               return e.first < k;
-                           });
+                       auto it = std::lower_bound(m.begin(), m.end(), o,
+                                                  [](const std::pair<const Object*, Object*>& e,
+                                                     const Object* k) { return e.first < k; });
                        return (it != m.end() && it->first == o) ? it->second : o;
                    },
                    &map};
@@ -146,7 +144,8 @@ void CopyInto(const GameObject& src, GameObject* parentCopy, ObjectMap& map,
     }
     if (parentCopy) t.AttachToParentUnowned(&parentCopy->transform());
     out.push_back(std::move(object));
-    for (Transform* child : st.children()) CopyInto(child->gameObject(), &o, map, out);
+    for (Transform* child : st.children())
+        CopyInto(child->gameObject(), &o, map, out);
 }
 }  // namespace
 

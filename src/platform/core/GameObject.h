@@ -92,7 +92,6 @@ public:
     }
 
 private:
-
     Engine* engine_;
     Scene* scene_ = nullptr;
     Transform* transform_ = nullptr;

@@ -67,6 +67,13 @@ void InvokeScheduler::RunDue() {
             m->call(*target, {});
             if (++calls >= kMaxCallsPerFrame) {
                 entries_[i].next = now + entries_[i].interval;
+                if (Behaviour* t = entries_[i].target.get()) {
+                    log_.Error(
+                        "{} on {}: \"{}\" invoked {} times in one frame; the calls it is "
+                        "behind are dropped",
+                        t->type().name(), t->gameObject().path(), entries_[i].name,
+                        kMaxCallsPerFrame);
+                }
                 break;
             }
         }

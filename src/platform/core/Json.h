@@ -1,5 +1,6 @@
 #pragma once
-// JSON as used by every content file, dump and trace. Content files may carry // and /* */ comments.
+// JSON as used by every content file, dump and trace. Content files may carry // and /* */
+// comments.
 #include <string_view>
 
 #include <nlohmann/json.hpp>

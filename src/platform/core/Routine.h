@@ -75,7 +75,9 @@ struct Routine::Awaiter {
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 };
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this)}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+    return Awaiter{std::move(*this)};
+}
 
 // Names a started routine; compares equal to nothing once the routine is gone.
 struct RoutineHandle {

@@ -23,11 +23,19 @@ bool IsUnder(const GameObject* object, const GameObject& root) {
 }
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
-double RoutineScheduler::gameTime() const { return time_.timeAsDouble(); }
-double RoutineScheduler::realTime() const { return time_.realtimeAsDouble(); }
-int64_t RoutineScheduler::frame() const { return time_.frameCount(); }
+double RoutineScheduler::gameTime() const {
+    return time_.timeAsDouble();
+}
+double RoutineScheduler::realTime() const {
+    return time_.realtimeAsDouble();
+}
+int64_t RoutineScheduler::frame() const {
+    return time_.frameCount();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour& host) {
     if (!routine.valid()) return {};
@@ -87,13 +95,16 @@ bool RoutineScheduler::Ready(const Entry& e) const {
     const auto& p = e.handle.promise();
     int64_t now = time_.frameCount();
     switch (p.wait) {
-        case RoutineWait::None: return true;
-        case RoutineWait::Frame: return now > p.frame;
+        case RoutineWait::None:
+            return true;
+        case RoutineWait::Frame:
+            return now > p.frame;
         case RoutineWait::GameTime:
             return now > p.frame && time_.timeAsDouble() + kWaitTolerance >= p.until;
         case RoutineWait::RealTime:
             return now > p.frame && time_.realtimeAsDouble() + kWaitTolerance >= p.until;
-        case RoutineWait::Routine: return byId_.count(p.waitFor) == 0;
+        case RoutineWait::Routine:
+            return byId_.count(p.waitFor) == 0;
     }
     return true;
 }

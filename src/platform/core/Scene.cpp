@@ -26,7 +26,8 @@ bool EnabledFlag(const Component& c) {
 }
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
+    for (Transform* c : root.transform().children())
+        CollectSubtree(c->gameObject(), out);
 }
 }  // namespace
 
@@ -44,7 +45,8 @@ void Scene::Own(std::unique_ptr<GameObject> object) {
     GameObject& o = *object;
     o.scene_ = this;
     o.sceneIndex_ = objects_.size();
-    for (auto& c : o.components_) c->sequence_ = nextSequence_++;
+    for (auto& c : o.components_)
+        c->sequence_ = nextSequence_++;
     objects_.push_back(std::move(object));
 }
 
@@ -107,22 +109,25 @@ void Scene::RefreshActive(GameObject& o, bool parentActive) {
             if (o.activeInHierarchy_ && EnabledFlag(c)) Enable(c);
         }
     } else if (!now && was) {
-        for (size_t i = 0; i < o.components_.size(); ++i) Disable(*o.components_[i]);
+        for (size_t i = 0; i < o.components_.size(); ++i)
+            Disable(*o.components_[i]);
         engine_.routines().StopAllUnder(o);
     }
     // Children follow; a message above may have changed the hierarchy, so copy the list.
     std::vector<Transform*> children = o.transform().children();
-    for (Transform* child : children) RefreshActive(child->gameObject(), o.activeInHierarchy_);
+    for (Transform* child : children)
+        RefreshActive(child->gameObject(), o.activeInHierarchy_);
 }
 
 void Scene::OnActiveChanged(GameObject& o) {
-    bool parentActive = o.transform().parent()
-                            ? o.transform().parent()->gameObject().activeInHierarchy()
-                            : true;
+    bool parentActive =
+        o.transform().parent() ? o.transform().parent()->gameObject().activeInHierarchy() : true;
     RefreshActive(o, parentActive);
 }
 
-void Scene::OnHierarchyChanged(GameObject& o) { OnActiveChanged(o); }
+void Scene::OnHierarchyChanged(GameObject& o) {
+    OnActiveChanged(o);
+}
 
 void Scene::OnEnabledChanged(Component& c) {
     if (!c.gameObject().activeInHierarchy() || !c.awoken_) return;
@@ -152,15 +157,19 @@ void Scene::Disable(Component& c) {
 
 std::vector<Scene::ListEntry>& Scene::ListFor(Message m) {
     switch (m) {
-        case Message::LateUpdate: return lateUpdates_;
-        case Message::FixedUpdate: return fixedUpdates_;
-        default: return updates_;
+        case Message::LateUpdate:
+            return lateUpdates_;
+        case Message::FixedUpdate:
+            return fixedUpdates_;
+        default:
+            return updates_;
     }
 }
 
 void Scene::AddToLists(Component& c) {
     // Each component enters a list once, at its first enable, and leaves it at removal.
-    static constexpr Message kLists[] = {Message::Update, Message::LateUpdate, Message::FixedUpdate};
+    static constexpr Message kLists[] = {Message::Update, Message::LateUpdate,
+                                         Message::FixedUpdate};
     // A component switched off before its start and on again is listed already.
     if (c.listed_) return;
     c.listed_ = true;
@@ -177,9 +186,18 @@ void Scene::AddToLists(Component& c) {
 
 // --- frame steps ------------------------------------------------------------------------------
 
+namespace {
+// Chained passes per frame: starts queued by starts, removals requested by removals. A longer
+// chain is an error in the log naming the component or object left over, which then starts (or
+// goes) in the next frame.
+constexpr int kMaxStartPasses = 16;
+constexpr int kMaxRemovalPasses = 8;
+}  // namespace
+
 void Scene::RunPendingStarts() {
-    // Starts queued while starting (objects made in a start) run in the same pass.
-    for (int pass = 0; pass < 16 && !starts_.empty(); ++pass) {
+    // Starts queued while starting (objects made in a start) run in the same pass, up to
+    // kMaxStartPasses chained passes; what is left starts in the next frame's pass.
+    for (int pass = 0; pass < kMaxStartPasses && !starts_.empty(); ++pass) {
         std::vector<ListEntry> batch;
         batch.swap(starts_);
         std::stable_sort(batch.begin(), batch.end(), [](const ListEntry& a, const ListEntry& b) {
@@ -189,10 +207,26 @@ void Scene::RunPendingStarts() {
             Component& c = *e.component;
             c.startQueued_ = false;
             if (c.removed_ || c.started_) continue;
-            if (!c.enabledNotified_) continue;  // disabled again before its start: re-queued on enable
+            if (!c.enabledNotified_)
+                continue;  // disabled again before its start: re-queued on enable
             c.started_ = true;
             c.type().SendStart(c);
         }
+    }
+    // The log names the first component left over (an object's transform only names it when
+    // nothing else of it waits).
+    const Component* left = nullptr;
+    for (const ListEntry& e : starts_) {
+        const Component& c = *e.component;
+        if (c.removed_ || c.started_ || !c.enabledNotified_) continue;
+        if (!left || dynamic_cast<const Transform*>(left)) left = &c;
+        if (!dynamic_cast<const Transform*>(left)) break;
+    }
+    if (const Component* c = left) {
+        engine_.log().Error(
+            "{} on {}: starts chained past {} passes in one frame; {} start(s) wait for the next "
+            "frame",
+            c->type().name(), c->gameObject().path(), kMaxStartPasses, starts_.size());
     }
 }
 
@@ -229,7 +263,10 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
 }
 
 void Scene::ProcessRemovals() {
-    for (int pass = 0; pass < 8 && (!removals_.empty() || !componentRemovals_.empty()); ++pass) {
+    // Removals requested while removing (OnDisable, OnDestroy) run in the same step, up to
+    // kMaxRemovalPasses chained passes; what is left is removed in the next frame's step.
+    for (int pass = 0;
+         pass < kMaxRemovalPasses && (!removals_.empty() || !componentRemovals_.empty()); ++pass) {
         std::vector<Handle<Component>> comps;
         comps.swap(componentRemovals_);
         for (auto& h : comps) {
@@ -241,12 +278,24 @@ void Scene::ProcessRemovals() {
             if (GameObject* o = h.get()) RemoveObjectNow(*o);
         }
     }
+    if (Component* c = componentRemovals_.empty() ? nullptr : componentRemovals_.front().get()) {
+        engine_.log().Error(
+            "{} on {}: removals chained past {} passes in one frame; removed in the "
+            "next frame",
+            c->type().name(), c->gameObject().path(), kMaxRemovalPasses);
+    } else if (GameObject* o = removals_.empty() ? nullptr : removals_.front().get()) {
+        engine_.log().Error(
+            "{}: removals chained past {} passes in one frame; it stays until the next frame",
+            o->path(), kMaxRemovalPasses);
+    }
     FreeRemoved();
 }
 
 void Scene::FreeRemoved() {
     if (listsDirty_) {
-        auto gone = [](const ListEntry& e) { return e.component == nullptr || e.component->removed_; };
+        auto gone = [](const ListEntry& e) {
+            return e.component == nullptr || e.component->removed_;
+        };
         std::erase_if(updates_, gone);
         std::erase_if(lateUpdates_, gone);
         std::erase_if(fixedUpdates_, gone);
@@ -254,7 +303,8 @@ void Scene::FreeRemoved() {
         listsDirty_ = false;
     }
     componentGraveyard_.clear();
-    for (auto& o : graveyard_) o.reset();
+    for (auto& o : graveyard_)
+        o.reset();
     graveyard_.clear();
 }
 
@@ -289,7 +339,8 @@ void Scene::RemoveObjectNow(GameObject& root) {
         for (size_t k = notified; k < end; ++k) {
             GameObject* o = subtree[k];
             o->pendingRemoval_ = true;
-            for (size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+            for (size_t i = 0; i < o->components_.size(); ++i)
+                Disable(*o->components_[i]);
         }
         for (size_t k = notified; k < end; ++k) {
             GameObject* o = subtree[k];
@@ -334,16 +385,22 @@ void Scene::RemoveObjectNow(GameObject& root) {
 
 // --- hierarchy --------------------------------------------------------------------------------
 
-void Scene::AddRoot(GameObject& o) { roots_.push_back(&o); }
-void Scene::RemoveRoot(GameObject& o) { std::erase(roots_, &o); }
+void Scene::AddRoot(GameObject& o) {
+    roots_.push_back(&o);
+}
+void Scene::RemoveRoot(GameObject& o) {
+    std::erase(roots_, &o);
+}
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         fn(o);
-        for (Transform* c : o.transform().children()) walk(c->gameObject());
+        for (Transform* c : o.transform().children())
+            walk(c->gameObject());
     };
     std::vector<GameObject*> roots = roots_;
-    for (GameObject* r : roots) walk(*r);
+    for (GameObject* r : roots)
+        walk(*r);
 }
 
 namespace {
@@ -403,7 +460,8 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vector3& positi
                                const Quaternion& rotation, Transform* parent) {
     std::vector<std::unique_ptr<GameObject>> objects = GameObject::CopyHierarchy(original);
     GameObject& copy = *objects.front();
-    for (auto& o : objects) Own(std::move(o));
+    for (auto& o : objects)
+        Own(std::move(o));
     Transform& t = copy.transform();
     t.localPosition_ = position;
     t.localRotation_ = rotation.normalized();
@@ -423,7 +481,9 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vector3& positi
 
 // --- levels -----------------------------------------------------------------------------------
 
-void Scene::LoadLevel(std::string_view name) { pendingLevel_ = std::string(name); }
+void Scene::LoadLevel(std::string_view name) {
+    pendingLevel_ = std::string(name);
+}
 
 std::shared_ptr<AsyncLoad> Scene::LoadLevelAsync(std::string_view name) {
     auto op = std::make_shared<AsyncLoad>();

@@ -4,7 +4,9 @@
 
 namespace sb {
 
-Trace::~Trace() { Close(); }
+Trace::~Trace() {
+    Close();
+}
 
 bool Trace::Open(const std::filesystem::path& file) {
     Close();
@@ -24,7 +26,8 @@ void Trace::Event(std::string_view kind, Json fields) {
     line["frame"] = time_.frameCount();
     line["kind"] = kind;
     if (fields.is_object()) {
-        for (auto& [k, v] : fields.items()) line[k] = v;
+        for (auto& [k, v] : fields.items())
+            line[k] = v;
     }
     if (listener_) listener_(line);
     if (file_) {

@@ -65,7 +65,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index index) {
 std::vector<const TypeInfo*> TypeRegistry::All() {
     Finalize();
     std::vector<const TypeInfo*> out;
-    for (const auto& t : tables().types) out.push_back(t.get());
+    for (const auto& t : tables().types)
+        out.push_back(t.get());
     return out;
 }
 
@@ -77,8 +78,10 @@ void TypeRegistry::Finalize() {
     auto& tb = tables();
     static size_t finalizedCount = 0;
     if (finalizedCount == tb.types.size()) return;
-    for (auto& t : tb.types) t->finalized_ = false;
-    for (auto& t : tb.types) FinalizeType(*t);
+    for (auto& t : tb.types)
+        t->finalized_ = false;
+    for (auto& t : tb.types)
+        FinalizeType(*t);
     finalizedCount = tb.types.size();
 }
 
@@ -100,7 +103,8 @@ void TypeRegistry::FinalizeType(TypeInfo& t) {
     t.allFields_.clear();
     t.methods_.clear();
     t.starts_.clear();
-    for (int m = 0; m < static_cast<int>(Message::Count); ++m) t.messages_[m].clear();
+    for (int m = 0; m < static_cast<int>(Message::Count); ++m)
+        t.messages_[m].clear();
     for (int k = 0; k < 3; ++k) {
         t.triggers_[k].clear();
         t.collisions_[k].clear();
@@ -109,22 +113,29 @@ void TypeRegistry::FinalizeType(TypeInfo& t) {
         t.allFields_ = b->allFields_;
         t.methods_ = b->methods_;
         t.starts_ = b->starts_;
-        for (int m = 0; m < static_cast<int>(Message::Count); ++m) t.messages_[m] = b->messages_[m];
+        for (int m = 0; m < static_cast<int>(Message::Count); ++m)
+            t.messages_[m] = b->messages_[m];
         for (int k = 0; k < 3; ++k) {
             t.triggers_[k] = b->triggers_[k];
             t.collisions_[k] = b->collisions_[k];
         }
         if (t.executionOrder_ == 0) t.executionOrder_ = b->executionOrder_;
     }
-    for (const auto& f : t.ownFields_) t.allFields_.push_back(&f);
-    for (const auto& [name, m] : t.ownMethods_) t.methods_[name] = &m;
-    for (const auto& f : t.ownStarts_) t.starts_.push_back(f);
+    for (const auto& f : t.ownFields_)
+        t.allFields_.push_back(&f);
+    for (const auto& [name, m] : t.ownMethods_)
+        t.methods_[name] = &m;
+    for (const auto& f : t.ownStarts_)
+        t.starts_.push_back(f);
     for (int m = 0; m < static_cast<int>(Message::Count); ++m) {
-        for (const auto& f : t.ownMessages_[m]) t.messages_[m].push_back(f);
+        for (const auto& f : t.ownMessages_[m])
+            t.messages_[m].push_back(f);
     }
     for (int k = 0; k < 3; ++k) {
-        for (const auto& f : t.ownTriggers_[k]) t.triggers_[k].push_back(f);
-        for (const auto& f : t.ownCollisions_[k]) t.collisions_[k].push_back(f);
+        for (const auto& f : t.ownTriggers_[k])
+            t.triggers_[k].push_back(f);
+        for (const auto& f : t.ownCollisions_[k])
+            t.collisions_[k].push_back(f);
     }
 }
 

@@ -75,16 +75,20 @@ public:
     bool HasCollision(Contact c) const { return !collisions_[static_cast<int>(c)].empty(); }
 
     void Send(Message m, Component& c) const {
-        for (const auto& f : messages_[static_cast<int>(m)]) f(c);
+        for (const auto& f : messages_[static_cast<int>(m)])
+            f(c);
     }
     void SendStart(Component& c) const {
-        for (const auto& f : starts_) f(c);
+        for (const auto& f : starts_)
+            f(c);
     }
     void SendTrigger(Contact k, Component& c, Collider& other) const {
-        for (const auto& f : triggers_[static_cast<int>(k)]) f(c, other);
+        for (const auto& f : triggers_[static_cast<int>(k)])
+            f(c, other);
     }
     void SendCollision(Contact k, Component& c, const Collision& col) const {
-        for (const auto& f : collisions_[static_cast<int>(k)]) f(c, col);
+        for (const auto& f : collisions_[static_cast<int>(k)])
+            f(c, col);
     }
 
     std::unique_ptr<Component> Create() const { return create_ ? create_() : nullptr; }
@@ -187,11 +191,11 @@ public:
         f.load = [member](Component& c, const Json& j, LoadContext& ctx) {
             FieldCodec<F>::Load(static_cast<T&>(c).*member, j, ctx);
         };
-        if constexpr (requires(F& v, const Remapper& r) { FieldCodec<F>::Remap(v, r); }) {
+        if constexpr (requires(F & v, const Remapper& r) { FieldCodec<F>::Remap(v, r); }) {
             f.remap = [member](Component& c, const Remapper& r) {
                 FieldCodec<F>::Remap(static_cast<T&>(c).*member, r);
             };
-        } else if constexpr (requires(typename F::value_type& v, const Remapper& r) {
+        } else if constexpr (requires(typename F::value_type & v, const Remapper& r) {
                                  FieldCodec<typename F::value_type>::Remap(v, r);
                              }) {
             f.remap = [member](Component& c, const Remapper& r) {
@@ -253,11 +257,17 @@ public:
     TypeBuilder& OnDestroy(void (T::*fn)()) { return On(Message::OnDestroy, fn); }
 
     template <class R>
-    TypeBuilder& TriggerEnter(R (T::*fn)(Collider&)) { return OnTrigger(Contact::Enter, fn); }
+    TypeBuilder& TriggerEnter(R (T::*fn)(Collider&)) {
+        return OnTrigger(Contact::Enter, fn);
+    }
     template <class R>
-    TypeBuilder& TriggerStay(R (T::*fn)(Collider&)) { return OnTrigger(Contact::Stay, fn); }
+    TypeBuilder& TriggerStay(R (T::*fn)(Collider&)) {
+        return OnTrigger(Contact::Stay, fn);
+    }
     template <class R>
-    TypeBuilder& TriggerExit(R (T::*fn)(Collider&)) { return OnTrigger(Contact::Exit, fn); }
+    TypeBuilder& TriggerExit(R (T::*fn)(Collider&)) {
+        return OnTrigger(Contact::Exit, fn);
+    }
     template <class R>
     TypeBuilder& CollisionEnter(R (T::*fn)(const Collision&)) {
         return OnCollision(Contact::Enter, fn);
@@ -306,10 +316,9 @@ private:
     }
     template <class R>
     TypeBuilder& OnCollision(Contact k, R (T::*fn)(const Collision&)) {
-        info_.ownCollisions_[static_cast<int>(k)].push_back(
-            [fn](Component& c, const Collision& o) {
-                detail::CallMaybeRoutine<T, R, const Collision&>(static_cast<T&>(c), fn, o);
-            });
+        info_.ownCollisions_[static_cast<int>(k)].push_back([fn](Component& c, const Collision& o) {
+            detail::CallMaybeRoutine<T, R, const Collision&>(static_cast<T&>(c), fn, o);
+        });
         return *this;
     }
 
@@ -343,8 +352,8 @@ T* GameObject::AddComponent() {
 
 }  // namespace sb
 
-#define SB_REGISTER_COMPONENT(Type)                                                         \
-    static void sbRegisterType_##Type(::sb::TypeBuilder<Type>& t);                          \
-    [[maybe_unused]] static const bool sbTypeRegistered_##Type =                            \
-        ::sb::TypeRegistry::Register<Type>(#Type, &sbRegisterType_##Type);                  \
+#define SB_REGISTER_COMPONENT(Type)                                        \
+    static void sbRegisterType_##Type(::sb::TypeBuilder<Type>& t);         \
+    [[maybe_unused]] static const bool sbTypeRegistered_##Type =           \
+        ::sb::TypeRegistry::Register<Type>(#Type, &sbRegisterType_##Type); \
     static void sbRegisterType_##Type([[maybe_unused]] ::sb::TypeBuilder<Type>& t)

@@ -205,13 +205,16 @@ Json Material::Describe() const {
     d["shader"] = shaderName();
     d["renderQueue"] = renderQueue();
     Json colors = Json::object();
-    for (const auto& [k, c] : colors_) colors[k] = {number(c.r), number(c.g), number(c.b), number(c.a)};
+    for (const auto& [k, c] : colors_)
+        colors[k] = {number(c.r), number(c.g), number(c.b), number(c.a)};
     d["colors"] = std::move(colors);
     Json floats = Json::object();
-    for (const auto& [k, f] : floats_) floats[k] = number(f);
+    for (const auto& [k, f] : floats_)
+        floats[k] = number(f);
     d["floats"] = std::move(floats);
     Json vectors = Json::object();
-    for (const auto& [k, v] : vectors_) vectors[k] = {number(v.x), number(v.y), number(v.z), number(v.w)};
+    for (const auto& [k, v] : vectors_)
+        vectors[k] = {number(v.x), number(v.y), number(v.z), number(v.w)};
     d["vectors"] = std::move(vectors);
     Json textures = Json::object();
     for (const auto& [k, slot] : textures_) {

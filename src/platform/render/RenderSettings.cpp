@@ -34,10 +34,14 @@ void RenderSettings::Load(const Json& j, std::string_view source) {
             fog = v.get<bool>();
         } else if (key == "fogMode") {
             std::string m = v.is_string() ? v.get<std::string>() : "";
-            if (m == "linear") fogMode = FogMode::Linear;
-            else if (m == "exponential") fogMode = FogMode::Exponential;
-            else if (m == "exponentialSquared") fogMode = FogMode::ExponentialSquared;
-            else throw ContentError(where + ": expected linear, exponential or exponentialSquared");
+            if (m == "linear")
+                fogMode = FogMode::Linear;
+            else if (m == "exponential")
+                fogMode = FogMode::Exponential;
+            else if (m == "exponentialSquared")
+                fogMode = FogMode::ExponentialSquared;
+            else
+                throw ContentError(where + ": expected linear, exponential or exponentialSquared");
         } else if (key == "fogColor") {
             fogColor = ReadColor(v, where);
         } else if (key == "fogDensity") {

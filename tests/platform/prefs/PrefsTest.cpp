@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDirectory.h"
 
@@ -21,14 +22,13 @@ namespace fs = std::filesystem;
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sb-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        tempDir = std::make_unique<test::TempDir>("sb-prefs");
+        dir = tempDir->path();
         file = dir / "prefs.json";
         log.SetStderrEnabled(false);
         log.AddSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { tempDir.reset(); }
 
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -50,6 +50,7 @@ protected:
         return false;
     }
 
+    std::unique_ptr<test::TempDir> tempDir;  // declared first: removed last
     fs::path dir, file;
     Log log;
     std::vector<std::string> lines;

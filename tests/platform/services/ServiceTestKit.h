@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
 #include "TestEngine.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
@@ -57,16 +58,14 @@ inline const char* kServicesJson = R"({
 class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sb-services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        tempDir = std::make_unique<test::TempDir>("sb-services");
+        root = tempDir->path();
         std::filesystem::create_directories(root / "content" / "settings");
         std::filesystem::create_directories(root / "data");
     }
     void TearDown() override {
         engine.reset();
-        std::filesystem::remove_all(root);
+        tempDir.reset();
     }
 
     // A fresh engine whose services block is `services`; `keepData` gives it the data folder
@@ -105,6 +104,7 @@ protected:
         return out;
     }
 
+    std::unique_ptr<test::TempDir> tempDir;  // declared first: removed last
     std::filesystem::path root;
     std::unique_ptr<Engine> engine;
     std::vector<Json> trace;

@@ -1,4 +1,4 @@
-#include "runflow/StreakBonusDisplay.h"
+#include "run/StreakBonusDisplay.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,8 +9,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextMesh.h"
-#include "progression/Identifiers.h"
 #include "progression/ScoreAndAchievements.h"
+#include "shared/Identifiers.h"
 #include "world/SoundBoard.h"
 
 namespace sb {

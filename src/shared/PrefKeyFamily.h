@@ -5,7 +5,7 @@
 // range; `value.name` is the prefix.
 #include <string>
 
-#include "progression/PrefKey.h"
+#include "shared/PrefKey.h"
 
 namespace sb {
 

@@ -15,9 +15,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
-#include "progression/Identifiers.h"
 #include "progression/VehiclePreview.h"
-#include "progression/VehicleTable.h"
+#include "shared/Identifiers.h"
+#include "shared/VehicleTable.h"
 
 namespace sb {
 namespace {

@@ -1,4 +1,4 @@
-#include "runflow/WorldPointPopup.h"
+#include "run/WorldPointPopup.h"
 
 #include "platform/content/AssetTraits.h"
 #include "platform/core/GameObject.h"

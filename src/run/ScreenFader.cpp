@@ -1,4 +1,4 @@
-#include "frontend/ScreenFader.h"
+#include "run/ScreenFader.h"
 
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"

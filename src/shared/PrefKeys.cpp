@@ -1,4 +1,4 @@
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 namespace sb::keys {
 

@@ -1,4 +1,4 @@
-#include "runflow/TutorialHints.h"
+#include "world/TutorialHints.h"
 
 #include "platform/core/TypeRegistry.h"
 

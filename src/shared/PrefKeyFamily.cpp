@@ -1,4 +1,4 @@
-#include "progression/PrefKeyFamily.h"
+#include "shared/PrefKeyFamily.h"
 
 #include <fmt/format.h>
 

@@ -16,8 +16,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "progression/ScoreAndAchievements.h"
-#include "runflow/StreakBonusDisplay.h"
-#include "runflow/StreakMeter.h"
+#include "run/StreakBonusDisplay.h"
+#include "run/StreakMeter.h"
 
 namespace sb::test {
 

@@ -1,4 +1,4 @@
-#include "runflow/StreakMeterParticle.h"
+#include "run/StreakMeterParticle.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Mathf.h"
@@ -6,8 +6,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
-#include "runflow/StreakMeter.h"
+#include "run/StreakMeter.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

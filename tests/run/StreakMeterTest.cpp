@@ -6,8 +6,8 @@
 
 #include "StreakHudRig.h"
 #include "platform/render/ScreenTexture.h"
-#include "runflow/StreakMeterParticle.h"
-#include "runflow/WorldPointPopup.h"
+#include "run/StreakMeterParticle.h"
+#include "run/WorldPointPopup.h"
 
 namespace sb {
 namespace {

@@ -1,4 +1,4 @@
-#include "runflow/StreakMeter.h"
+#include "run/StreakMeter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -7,9 +7,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
-#include "progression/Identifiers.h"
-#include "runflow/StreakBonusDisplay.h"
-#include "runflow/StreakMeterParticle.h"
+#include "run/StreakBonusDisplay.h"
+#include "run/StreakMeterParticle.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "progression/PrefKey.h"
-#include "progression/PrefKeyFamily.h"
+#include "shared/PrefKey.h"
+#include "shared/PrefKeyFamily.h"
 
 namespace sb::keys {
 

@@ -1,6 +1,6 @@
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 namespace sb::ids {
 

@@ -1,11 +1,11 @@
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "progression/Identifiers.h"
+#include "shared/Identifiers.h"
 
 namespace sb {
 namespace {

@@ -1,8 +1,8 @@
-#include "progression/VehicleTable.h"
+#include "shared/VehicleTable.h"
 
 #include "platform/content/Content.h"
-#include "progression/Identifiers.h"
-#include "progression/PrefKeys.h"
+#include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 

@@ -7,10 +7,10 @@
 #include <ostream>
 
 #include "TestEngine.h"
-#include "frontend/ScreenFader.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/ScreenTexture.h"
+#include "run/ScreenFader.h"
 
 namespace sb {
 namespace {

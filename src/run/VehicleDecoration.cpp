@@ -1,4 +1,4 @@
-#include "frontend/VehicleDecoration.h"
+#include "run/VehicleDecoration.h"
 
 #include "platform/core/TypeRegistry.h"
 

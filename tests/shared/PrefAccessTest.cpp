@@ -1,4 +1,4 @@
-#include "progression/PrefAccess.h"
+#include "shared/PrefAccess.h"
 
 #include <cstdint>
 #include <limits>
@@ -7,7 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {

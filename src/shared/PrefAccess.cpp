@@ -1,8 +1,8 @@
-#include "progression/PrefAccess.h"
+#include "shared/PrefAccess.h"
 
 #include "platform/core/Mathf.h"
 #include "platform/prefs/Prefs.h"
-#include "progression/PrefKeys.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 

@@ -1,0 +1,3 @@
+#pragma once
+// The engine reaching into the game: broken.
+#include "run/Player.h"

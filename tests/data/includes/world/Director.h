@@ -1,0 +1,3 @@
+#pragma once
+// An upward include between game folders: broken.
+#include "run/Player.h"
