@@ -4,7 +4,9 @@
 // bot as a frame driver.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/headless/CommandLine.h"
@@ -26,6 +28,21 @@
 
 namespace {
 
+// An installed game keeps its content in share/switchback/content beside bin/
+// (SB_INSTALLED_CONTENT, relative to the executable's folder); the build tree's executable has none
+// there and uses the source tree's content folder (the engine's default).
+std::filesystem::path InstalledContent() {
+#ifdef SB_INSTALLED_CONTENT
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = (exe.parent_path() / SB_INSTALLED_CONTENT).lexically_normal();
+    if (fs::is_regular_file(dir / "settings" / "settings.json", ec)) return dir;
+#endif
+    return {};
+}
+
 int RunSwitchback(const std::vector<std::string>& args) {
     sb::RunnerOptions options;
     sb::InputScript script;
@@ -39,7 +56,7 @@ int RunSwitchback(const std::vector<std::string>& args) {
             std::puts("switchback " SB_VERSION);
             return 0;
         }
-        if (options.headless && !options.inputFile.empty()) {
+        if (!options.inputFile.empty()) {
             script = sb::InputScript::Load(options.inputFile);
         }
     } catch (const sb::UsageError& e) {
@@ -47,6 +64,7 @@ int RunSwitchback(const std::vector<std::string>& args) {
         return 2;
     }
 
+    if (options.contentDir.empty()) options.contentDir = InstalledContent();
     if (options.benchmarkRenderSeconds) {
         options.bot = true;
         if (options.scene.empty()) options.scene = std::string(sb::ids::RunScene);
@@ -62,6 +80,11 @@ int RunSwitchback(const std::vector<std::string>& args) {
 #ifdef SB_DESKTOP_FRONT_END
     sb::DesktopOptions desktop;
     desktop.fullscreen = options.fullscreen;
+    if (options.windowWidth > 0) {
+        desktop.width = options.windowWidth;
+        desktop.height = options.windowHeight;
+    }
+    desktop.script = script;
     desktop.screenshotFile = options.screenshotFile;
     desktop.screenshotSeconds = options.seconds;
     if (options.benchmarkRenderSeconds) {

@@ -116,9 +116,10 @@ Routine PlayerRunController::StartSpeedPowerUp() {
 void PlayerRunController::AttachMagnet() {
     const RunDirector* director = runDirector.get();
     const float level = static_cast<float>(director ? director->magnetLevel : 0);
-    // A second magnet carrier while one is attached only extends its time.
+    // A second magnet carrier while one is attached only extends its time; after a crash has
+    // removed the magnet object (its timer still running), a carrier brings a new one.
     magnetEndTime = time().time() + 15.0f + 5.0f * level;
-    if (magnetActive) return;
+    if (magnetActive && magnet) return;
     magnetActive = true;
     Transform* root = vehicleRoot.get();
     const Transform* prefab = magnetPrefab.get();

@@ -280,8 +280,10 @@ void RunFlowController::ShowPauseScreen() {
     pauseBackdrop = nullptr;
 
     if (Transform* prefab = pauseScreenPrefab.get()) {
-        GameObject& screen =
-            scene().Instantiate(prefab->gameObject(), Vector3::zero(), transform().rotation());
+        // Made where it will stay (at the pause camera, not at the origin): its buttons' colliders
+        // take their pose when made, and no physics step comes to move them while paused.
+        GameObject& screen = scene().Instantiate(prefab->gameObject(), pauseCamera.position(),
+                                                 transform().rotation());
         screen.name = std::string(ids::PauseScreenObject);
         screen.transform().SetParent(&pauseCamera);
         screen.transform().setLocalPosition(Vector3::zero());

@@ -256,8 +256,11 @@ Routine RunResultsScreen::PresentResultsRoutine() {
     co_await NextFrame();
     if (!self) co_return;
     BuildResultsScreen();
+    // The count-up of this build ends on this build's own timer: a later build within the two
+    // seconds starts its own count and must not be cut short by this one.
+    const int build = ++presentationBuild;
     co_await WaitForSeconds(kPresentationSeconds);
-    if (!self) co_return;
+    if (!self || build != presentationBuild) co_return;
     presentationState = kPresented;
     presentationStart = time().time();
 }
@@ -274,8 +277,9 @@ Routine RunResultsScreen::ShowPostRunScreenRoutine() {
     presentationStart = time().time();
     BuildVehiclePreview();
     presentationState = kPresenting;
+    const int build = ++presentationBuild;
     co_await WaitForSeconds(kPresentationSeconds);
-    if (!self) co_return;
+    if (!self || build != presentationBuild) co_return;
     presentationState = kPresented;
     presentationStart = time().time();
 }
@@ -384,8 +388,9 @@ void RunResultsScreen::HandleScoreReported(bool success) {
 
 void RunResultsScreen::BuildVehiclePreview() {
     previewModel = nullptr;
-    // The raw stored index: one outside the table shows no preview.
-    const int index = prefs().GetInt(keys::SelectedVehicleIndex.name);
+    // Read as the run's vehicle reads it (outside 0..15: vehicle 6), so the preview is the
+    // vehicle that was driven.
+    const int index = PrefAccess(prefs()).SelectedVehicleIndex();
     GameObject* prefab = VehicleTable::Model(content(), index);
     if (!prefab) {
         log().Warning("{}: no vehicle preview for SelectedVehicleIndex {}", gameObject().name,

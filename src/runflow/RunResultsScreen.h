@@ -100,6 +100,7 @@ public:
     Handle<Transform> coinIcon;  // placed after the coin count
     int presentationState = kNothingPresented;
     float presentationStart = 0.0f;
+    int presentationBuild = 0;  // counts the builds; only the latest one's timer ends its count-up
     float presentationFade = 0.0f;
     float rowsStart = 0.0f;
     int rowStateA = 0;  // 0 not started, 1 glow rising, 2 icon set and glow falling

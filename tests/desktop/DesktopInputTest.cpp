@@ -26,9 +26,10 @@ class DesktopInputTest : public ::testing::Test {
 protected:
     DesktopInputTest() : input(log) {
         log.SetStderrEnabled(false);
-        // A 640 × 960 point window drawn at twice the density.
+        // A 640 × 960 point window drawn at twice the density: the game view fills it, so one
+        // point is one view pixel.
         mapper.SetViewport(640, 960, 1280, 1920);
-        input.SetScreenSize(1280, 1920);
+        input.SetScreenSize(640, 960);
         input.SetMousePresent(true);
         InputMap map;
         map.AddButton("Jump", {"Space"});
@@ -52,9 +53,10 @@ TEST_F(DesktopInputTest, LeftButtonIsTouchZeroInBottomLeftPixels) {
     Touch t = input.GetTouch(0);
     EXPECT_EQ(t.fingerId, 0);
     EXPECT_EQ(t.phase, TouchPhase::Began);
-    // The window's top row is the engine's top row; points are two pixels wide.
-    EXPECT_FLOAT_EQ(t.position.x, 20.0f);
-    EXPECT_FLOAT_EQ(t.position.y, 1919.0f);
+    // The window's top row is the drawable's top row (1919 of 1920), half a view pixel below
+    // the view's top edge.
+    EXPECT_FLOAT_EQ(t.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(t.position.y, 959.5f);
     EXPECT_TRUE(input.GetMouseButtonDown(0));
     EXPECT_TRUE(input.GetButtonDown("Press"));
 
@@ -62,16 +64,16 @@ TEST_F(DesktopInputTest, LeftButtonIsTouchZeroInBottomLeftPixels) {
     Frame();
     t = input.GetTouch(0);
     EXPECT_EQ(t.phase, TouchPhase::Moved);
-    EXPECT_FLOAT_EQ(t.position.x, 220.0f);
-    EXPECT_FLOAT_EQ(t.position.y, 959.0f);
-    EXPECT_FLOAT_EQ(input.mousePosition().x, 220.0f);
+    EXPECT_FLOAT_EQ(t.position.x, 110.0f);
+    EXPECT_FLOAT_EQ(t.position.y, 479.5f);
+    EXPECT_FLOAT_EQ(input.mousePosition().x, 110.0f);
 
     Feed(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 110, 959));
     Frame();
     ASSERT_EQ(input.touchCount(), 1);
     t = input.GetTouch(0);
     EXPECT_EQ(t.phase, TouchPhase::Ended);
-    EXPECT_FLOAT_EQ(t.position.y, 1.0f);
+    EXPECT_FLOAT_EQ(t.position.y, 0.5f);
     EXPECT_TRUE(input.GetMouseButtonUp(0));
     Frame();
     EXPECT_EQ(input.touchCount(), 0);
@@ -84,7 +86,7 @@ TEST_F(DesktopInputTest, EscapeAndPTapThePauseCorner) {
         ASSERT_EQ(input.touchCount(), 1);
         Touch t = input.GetTouch(0);
         EXPECT_EQ(t.phase, TouchPhase::Began);
-        EXPECT_FLOAT_EQ(t.position.x, 1278.0f);  // bottom right of the 1280-pixel screen
+        EXPECT_FLOAT_EQ(t.position.x, 638.0f);  // bottom right of the 640-pixel game view
         EXPECT_FLOAT_EQ(t.position.y, 1.0f);
         Frame();
         EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
@@ -101,8 +103,39 @@ TEST_F(DesktopInputTest, MotionWithoutTheLeftButtonMovesOnlyTheMouse) {
     EXPECT_EQ(input.touchCount(), 0);
     EXPECT_TRUE(input.GetMouseButton(1));
     EXPECT_FALSE(input.GetMouseButton(0));
-    EXPECT_FLOAT_EQ(input.mousePosition().x, 100.0f);
-    EXPECT_FLOAT_EQ(input.mousePosition().y, 1719.0f);
+    EXPECT_FLOAT_EQ(input.mousePosition().x, 50.0f);
+    EXPECT_FLOAT_EQ(input.mousePosition().y, 859.5f);
+}
+
+// In a window of another shape the view is fitted with bars: a click maps through the same
+// rectangle the renderer draws the view into, and a click in a bar lands outside the view.
+TEST(DesktopInputViewport, ClicksMapThroughTheFittedView) {
+    struct Case {
+        int windowWidth, windowHeight;  // points, drawn one to one
+        int x, y;                       // window point, origin top left
+        float viewX, viewY;             // game-view pixel, origin bottom left
+    };
+    const Case cases[] = {
+        {640, 960, 320, 479, 320.0f, 480.0f},    // fills the window
+        {1000, 600, 500, 299, 320.0f, 480.0f},   // pillarbox: 400 wide from x 300
+        {1000, 600, 300, 599, 0.0f, 0.0f},       // the view's bottom-left pixel
+        {1000, 600, 100, 300, -320.0f, 478.4f},  // in the left bar: outside
+        {400, 900, 200, 449, 320.0f, 480.0f},    // letterbox: 600 high from y 150
+        {400, 900, 200, 100, 320.0f, 1038.4f},   // in the top bar: above the view
+    };
+    for (const Case& c : cases) {
+        Log log;
+        log.SetStderrEnabled(false);
+        Input input(log);
+        DesktopInput mapper;
+        mapper.SetViewport(c.windowWidth, c.windowHeight, c.windowWidth, c.windowHeight);
+        mapper.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.x, c.y), input);
+        input.BeginFrame(1.0f / 60.0f);
+        ASSERT_EQ(input.touchCount(), 1);
+        const Touch t = input.GetTouch(0);
+        EXPECT_NEAR(t.position.x, c.viewX, 0.01f) << c.windowWidth << "x" << c.windowHeight;
+        EXPECT_NEAR(t.position.y, c.viewY, 0.01f) << c.windowWidth << "x" << c.windowHeight;
+    }
 }
 
 TEST(DesktopInputKeyNames, MatchTheInputMapNames) {

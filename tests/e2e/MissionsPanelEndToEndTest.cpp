@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the panel's camera shows the menu button on the 640 × 960 headless screen.
-constexpr const char* kButtonPixel = "320 114";
+constexpr const char* kButtonPixel = "320 163";
 // Game seconds of the two taps: the panel is up 2.3 s after the crash at 3.2 s.
 constexpr double kFirstTap = 8.0;
 constexpr double kSecondTap = 15.0;

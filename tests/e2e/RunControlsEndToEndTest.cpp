@@ -3,6 +3,7 @@
 // same script gives the same dump twice.
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,21 @@ TEST_F(RunControlsEndToEndTest, SwipeUpJumpsAndTheSameScriptGivesTheSameDump) {
     EXPECT_EQ(Component(dump, "/SceneControllerObject", "SceneController")["mode"], 1);
     const Json none = Json::parse(Play("", "2.5", "c"));
     EXPECT_EQ(Component(none, "/PlayerObject", "PlayerRunController")["jumps"], 0);
+}
+
+// The HUD's score and coin texts follow the run (past the test road's first coins).
+TEST_F(RunControlsEndToEndTest, TheHudShowsTheRunsScoreAndCoinCount) {
+    const Json dump = Json::parse(Play("", "8", "hud"));
+    const Json& tracker = Component(dump, "/ScoreTrackerObject", "ScoreAndAchievements");
+    const Json& director = Component(dump, "/DirectorObject", "RunDirector");
+    ASSERT_EQ(tracker["scoreText"], "/HudScoreText");
+    ASSERT_EQ(director["coinText"], "/HudCoinText");
+    const int coins = Component(dump, "/PlayerObject", "PlayerRunController")["coins"];
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(Component(dump, "/HudCoinText", "TextMesh")["text"], std::to_string(coins));
+    const auto score = static_cast<long long>(std::ceil(tracker["score"].get<double>()));
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(Component(dump, "/HudScoreText", "TextMesh")["text"], std::to_string(score));
 }
 
 TEST_F(RunControlsEndToEndTest, PauseCornerTapShowsThePauseScreen) {

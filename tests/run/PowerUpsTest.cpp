@@ -102,9 +102,9 @@ TEST_F(PowerUpsTest, MagnetLastsByLevelAndASecondCarrierOnlyExtendsIt) {
     EXPECT_EQ(run->magnet.get(), nullptr);
 }
 
-// The crash removes the magnet but leaves its timer running: a carrier taken before that end
-// extends the timer and brings no new magnet.
-TEST_F(PowerUpsTest, MagnetRemovedByACrashIsNotReplacedBeforeItsEnd) {
+// The crash removes the magnet but leaves its timer running: a carrier taken after the crash,
+// before that end, brings a new magnet on the vehicle with a fresh time.
+TEST_F(PowerUpsTest, MagnetRemovedByACrashIsReplacedByTheNextCarrier) {
     GiveMagnetPrefab();
     Director().magnetLevel = 0;  // 15 s
     run->AttachMagnet();
@@ -112,9 +112,13 @@ TEST_F(PowerUpsTest, MagnetRemovedByACrashIsNotReplacedBeforeItsEnd) {
     test::StepFrames(*engine, 2);
     EXPECT_EQ(run->magnet.get(), nullptr);
     EXPECT_TRUE(run->magnetActive);
+    const float again = Now();
     run->AttachMagnet();
     test::StepFrames(*engine, 1);
-    EXPECT_EQ(run->magnet.get(), nullptr);
+    ASSERT_NE(run->magnet.get(), nullptr);
+    EXPECT_EQ(run->magnet->parent(), &body->transform());
+    EXPECT_TRUE(run->magnetActive);
+    EXPECT_FLOAT_EQ(run->magnetEndTime, again + 15.0f);
 }
 
 TEST_F(PowerUpsTest, CoinBonusPaysByLevel) {

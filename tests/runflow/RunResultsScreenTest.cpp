@@ -32,6 +32,7 @@
 #include "run/PlayerRunController.h"
 #include "runflow/RunResultsScreen.h"
 #include "shared/Identifiers.h"
+#include "shared/PrefAccess.h"
 #include "shared/PrefKeys.h"
 #include "world/RunDirector.h"
 
@@ -230,17 +231,36 @@ TEST_F(RunResultsScreenTest, AnAwardShowsTheMissionsPanelAndReportsOnlyOnReturn)
     EXPECT_EQ(Text(screen->multiplierText), "x" + std::to_string(tracker->multiplierAfterRun));
 }
 
+// A second build within two seconds of the first (the missions panel's button) counts up on its
+// own timer: the first build's timer must not end the second one's count part-way.
+TEST_F(RunResultsScreenTest, TwoBuildsInARowBothCountUpToTheFullScore) {
+    StartRun(true);
+    EndRun();
+    engine->Step(kFrame);  // the first build
+    test::StepFrames(*engine, 45);
+    screen->StartCoroutine(screen->ReturnToResults());
+    engine->Step(kFrame);  // the second build, 0.75 s after the first
+    EXPECT_EQ(screen->presentationState, RunResultsScreen::kPresenting);
+    test::StepFrames(*engine, 90);  // past the first build's two seconds
+    EXPECT_EQ(screen->presentationState, RunResultsScreen::kPresenting) << "its own timer only";
+    test::StepFrames(*engine, 120);  // past the second build's two seconds and the count's one
+    EXPECT_EQ(screen->presentationState, RunResultsScreen::kPresented);
+    EXPECT_EQ(Text(screen->scoreText), "45,141");
+}
+
 TEST_F(RunResultsScreenTest, PostRunSceneShowsTheRecordedRunAndPaysNothing) {
     StartRun(true);
     EndRun();
     test::StepFrames(*engine, 3);
     ASSERT_EQ(Balance(), 520);
 
+    // The preview is the vehicle the run drives: a stored index outside 0..15 reads as vehicle 6
+    // for both.
     struct Case {
         int vehicle;
-        bool preview;
+        int shown;
     };
-    for (const Case c : {Case{3, true}, Case{16, false}, Case{-1, false}}) {
+    for (const Case c : {Case{3, 3}, Case{16, 6}, Case{-1, 6}}) {
         SCOPED_TRACE(c.vehicle);
         engine->prefs().SetInt(keys::SelectedVehicleIndex.name, c.vehicle);
         engine->scene().LoadLevel(ids::PostRunScene);
@@ -249,7 +269,12 @@ TEST_F(RunResultsScreenTest, PostRunSceneShowsTheRecordedRunAndPaysNothing) {
         RunResultsScreen* post = RunResultsScreen::Find(engine->scene());
         ASSERT_NE(post, nullptr);
         EXPECT_EQ(post->presentationState, RunResultsScreen::kPresenting);
-        EXPECT_EQ(static_cast<bool>(post->previewModel), c.preview);
+        ASSERT_TRUE(post->previewModel);
+        ASSERT_NE(post->previewModel->parent(), nullptr);
+        EXPECT_EQ(post->previewModel->parent()->gameObject().name,
+                  ids::VehiclePrefabs[static_cast<size_t>(c.shown)]);
+        EXPECT_EQ(PrefAccess(engine->prefs()).SelectedVehicleIndex(), c.shown)
+            << "as the run reads it";
         test::StepFrames(*engine, 60);
         EXPECT_EQ(Text(post->scoreText), "45,141");
         EXPECT_EQ(Text(post->distanceText), "1001 m");

@@ -11,11 +11,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/input/GameView.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
 
 namespace sb {
 
-DesktopBackend::DesktopBackend(DesktopOptions options) : options_(std::move(options)) {}
+DesktopBackend::DesktopBackend(DesktopOptions options)
+    : options_(std::move(options)), scriptFrames_(options_.script.entries().size(), -1) {}
 
 DesktopBackend::~DesktopBackend() {
     // Without Close the engine may already be gone: leave it alone.
@@ -33,24 +36,26 @@ bool DesktopBackend::Open(Engine& engine) {
     engine_ = &engine;
     Input& input = engine.input();
     input.SetMousePresent(true);
-    input.SetDpi(window_.Dpi());
-    FollowDrawableSize(engine);
+    input.SetScreenSize(GameView::kWidth, GameView::kHeight);
+    FollowDrawableSize(input);
     if (audio_.Open(engine.audio(), log)) {
         engine.SetAudioDeviceDriven(true);
     }
     return true;
 }
 
-void DesktopBackend::FollowDrawableSize(Engine& engine) {
-    int w = 0, h = 0, ww = 0, wh = 0;
-    window_.DrawableSize(w, h);
+void DesktopBackend::FollowDrawableSize(Input& input) {
+    int ww = 0, wh = 0;
+    window_.DrawableSize(drawableWidth_, drawableHeight_);
     window_.WindowSize(ww, wh);
-    input_.SetViewport(ww, wh, w, h);
-    if (w != drawableWidth_ || h != drawableHeight_) {
-        drawableWidth_ = w;
-        drawableHeight_ = h;
-        engine.input().SetScreenSize(w, h);
-    }
+    input_.SetViewport(ww, wh, drawableWidth_, drawableHeight_);
+    // Swipe thresholds are in inches of view pixels: an inch of the display is as many view
+    // pixels as the fitted view gives it, so a drag of one inch stays one inch at any size.
+    const float viewPoints = drawableWidth_ > 0 ? input_.view().width * static_cast<float>(ww) /
+                                                      static_cast<float>(drawableWidth_)
+                                                : 0.0f;
+    const float dpi = window_.Dpi();
+    input.SetDpi(viewPoints > 0.0f ? dpi * static_cast<float>(GameView::kWidth) / viewPoints : dpi);
 }
 
 bool DesktopBackend::PumpEvents(Engine& engine) {
@@ -64,7 +69,7 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowDrawableSize(engine);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowDrawableSize(input);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_.ToggleFullscreen();
@@ -75,7 +80,43 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
         input_.Handle(e, input);
     }
     input_.Tick(static_cast<float>(lastDelta_), input);
+    FeedScript(input);
+    ++framesPumped_;
     return open;
+}
+
+void DesktopBackend::QueueScripted(const InputEvent& event, Input& input) {
+    // The window has a mouse, so touches do not stand in for it: a scripted finger 0 is also the
+    // left button, queued in the order DesktopInput gives the window's own mouse.
+    using Kind = InputEvent::Kind;
+    const bool finger0 =
+        event.fingerId == 0 && (event.kind == Kind::TouchDown || event.kind == Kind::TouchMove ||
+                                event.kind == Kind::TouchUp);
+    if (finger0) {
+        input.QueueEvent(InputEvent::MouseMove(event.x, event.y));
+        if (event.kind == Kind::TouchDown) input.QueueEvent(InputEvent::MouseButtonDown(0));
+        if (event.kind == Kind::TouchUp) input.QueueEvent(InputEvent::MouseButtonUp(0));
+    }
+    input.QueueEvent(event);
+}
+
+void DesktopBackend::FeedScript(Input& input) {
+    const auto& entries = options_.script.entries();
+    // An entry's frame is fixed in the first frame that starts once its time is reached; it is
+    // queued `frameOffset` frames later (a tap's or swipe's later parts). Entries already queued
+    // are skipped by scriptNext_ (all before it) or marked kQueued.
+    constexpr int64_t kQueued = -2;
+    for (size_t i = scriptNext_; i < entries.size(); ++i) {
+        int64_t& frame = scriptFrames_[i];
+        if (frame == kQueued) continue;
+        if (frame < 0 && entries[i].time <= elapsed_ + 1e-9) frame = framesPumped_;
+        if (frame >= 0 && frame + entries[i].frameOffset <= framesPumped_) {
+            QueueScripted(entries[i].event, input);
+            frame = kQueued;
+        }
+    }
+    while (scriptNext_ < entries.size() && scriptFrames_[scriptNext_] == kQueued)
+        ++scriptNext_;
 }
 
 double DesktopBackend::NextFrameDelta(Engine& engine) {

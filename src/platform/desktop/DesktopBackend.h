@@ -4,7 +4,8 @@
 //
 // Frames follow real time, paced to the engine's target frame rate (with vsync when asked);
 // the frame time handed to the engine is the measured one, clamped to [0, 0.1] s. The engine's
-// screen is the window's drawable area in pixels. F11 toggles full screen; closing the window
+// screen is the game view (GameView), fitted into the window with bars; it keeps its size when
+// the window is resized. F11 toggles full screen; closing the window
 // ends the run. With DesktopOptions::screenshotSeconds the run ends by itself, and with a
 // screenshot file the last frame is saved as a PNG. With DesktopOptions::benchmarkSeconds frames
 // run unpaced for that long and Close prints
@@ -12,6 +13,7 @@
 // (the first frame, which has nothing before it to measure, is not counted).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/app/Backend.h"
 #include "platform/desktop/AudioDevice.h"
@@ -22,6 +24,9 @@
 #include "platform/desktop/GlRenderer.h"
 
 namespace sb {
+
+class Input;
+struct InputEvent;
 
 class DesktopBackend : public Backend {
 public:
@@ -39,7 +44,11 @@ public:
     bool screenshotOk() const { return screenshotOk_; }
 
 private:
-    void FollowDrawableSize(Engine& engine);
+    // Takes the window's sizes into the mouse mapping and the input's dpi (in view pixels).
+    void FollowDrawableSize(Input& input);
+    // Queues the script's events that are due in the coming frame.
+    void FeedScript(Input& input);
+    static void QueueScripted(const InputEvent& event, Input& input);
     void Shutdown();
 
     DesktopOptions options_;
@@ -48,7 +57,10 @@ private:
     AudioDevice audio_;
     DesktopInput input_;
     FramePacer pacer_;
-    Engine* engine_ = nullptr;  // between Open and Close, for the audio device's lifetime
+    size_t scriptNext_ = 0;              // first entry of the script not yet queued
+    int64_t framesPumped_ = 0;           // frames whose events were pumped so far
+    std::vector<int64_t> scriptFrames_;  // per entry: its frame once its time is reached, else -1
+    Engine* engine_ = nullptr;           // between Open and Close, for the audio device's lifetime
     int drawableWidth_ = 0, drawableHeight_ = 0;
     double lastDelta_ = 0.0;
     double elapsed_ = 0.0;  // real seconds handed to the engine so far

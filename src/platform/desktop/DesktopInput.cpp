@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/input/GameView.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputEvent.h"
 
@@ -93,17 +94,16 @@ void DesktopInput::SetViewport(int windowWidth, int windowHeight, int drawableWi
                                int drawableHeight) {
     scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / windowWidth : 1.0f;
     scaleY_ = windowHeight > 0 ? static_cast<float>(drawableHeight) / windowHeight : 1.0f;
-    drawableWidth_ = drawableWidth;
     drawableHeight_ = drawableHeight;
+    view_ = GameView::Fit(drawableWidth, drawableHeight);
 }
 
-float DesktopInput::PixelX(int windowX) const {
-    return static_cast<float>(windowX) * scaleX_;
-}
-
-float DesktopInput::PixelY(int windowY) const {
-    // The top row of the window is the engine's row drawableHeight - 1.
-    return static_cast<float>(drawableHeight_ - 1) - static_cast<float>(windowY) * scaleY_;
+Vector2 DesktopInput::ViewPoint(int windowX, int windowY) const {
+    // The top row of the window is the drawable's row drawableHeight - 1.
+    const Vector2 drawable(
+        static_cast<float>(windowX) * scaleX_,
+        static_cast<float>(drawableHeight_ - 1) - static_cast<float>(windowY) * scaleY_);
+    return GameView::ToView(view_, drawable);
 }
 
 void DesktopInput::Handle(const SDL_Event& event, Input& input) {
@@ -117,7 +117,8 @@ void DesktopInput::Handle(const SDL_Event& event, Input& input) {
             int button = EngineMouseButton(event.button.button);
             if (button < 0) break;
             bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            float x = PixelX(event.button.x), y = PixelY(event.button.y);
+            const Vector2 p = ViewPoint(event.button.x, event.button.y);
+            const float x = p.x, y = p.y;
             input.QueueEvent(InputEvent::MouseMove(x, y));
             bool held = (mouseButtonsHeld_ >> button) & 1;
             if (down != held) {
@@ -135,7 +136,8 @@ void DesktopInput::Handle(const SDL_Event& event, Input& input) {
             break;
         }
         case SDL_MOUSEMOTION: {
-            float x = PixelX(event.motion.x), y = PixelY(event.motion.y);
+            const Vector2 p = ViewPoint(event.motion.x, event.motion.y);
+            const float x = p.x, y = p.y;
             input.QueueEvent(InputEvent::MouseMove(x, y));
             if (touching_) input.QueueEvent(InputEvent::TouchMove(0, x, y));
             lastX_ = x;
@@ -177,8 +179,9 @@ void DesktopInput::Key(const SDL_KeyboardEvent& e, Input& input) {
     if (down && !touching_) {
         for (const auto& [tapName, tap] : input.inputMap().taps()) {
             if (std::find(tap.keys.begin(), tap.keys.end(), name) == tap.keys.end()) continue;
-            const float x = tap.x < 0.0f ? static_cast<float>(drawableWidth_) + tap.x : tap.x;
-            const float y = tap.y < 0.0f ? static_cast<float>(drawableHeight_) + tap.y : tap.y;
+            // Tap points are game-view pixels; negative ones count from the right or top edge.
+            const float x = tap.x < 0.0f ? static_cast<float>(GameView::kWidth) + tap.x : tap.x;
+            const float y = tap.y < 0.0f ? static_cast<float>(GameView::kHeight) + tap.y : tap.y;
             input.QueueEvent(InputEvent::TouchDown(0, x, y));
             input.QueueEvent(InputEvent::TouchUp(0, x, y));
             break;

@@ -4,14 +4,19 @@
 // Input::SetKeyState under the input map's key names; the left/right arrows and A/D tilt the
 // "device": acceleration x eases toward -1 / +1 while held and back to 0 when released.
 //
-// Positions: SDL reports window points, origin top left, y down; the engine wants drawable
-// pixels, origin bottom left, y up. SetViewport gives the two sizes (they differ on high-density
-// displays).
+// Positions: SDL reports window points, origin top left, y down; the engine wants game-view
+// pixels (GameView), origin bottom left, y up. SetViewport gives the window's size in points and
+// in drawable pixels (they differ on high-density displays); the view is fitted into the drawable
+// area as the renderer draws it, so a click lands where the thing under it is drawn. Points in
+// the bars map outside the view.
 #include <SDL.h>
 
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Vector2.h"
 
 namespace sb {
 
@@ -26,9 +31,10 @@ public:
     static std::string_view KeyName(SDL_Keycode key);
 
     void SetViewport(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
-    // Engine pixel of a window point.
-    float PixelX(int windowX) const;
-    float PixelY(int windowY) const;
+    // Game-view pixel of a window point.
+    Vector2 ViewPoint(int windowX, int windowY) const;
+    // The game view's rectangle in drawable pixels (origin bottom left).
+    const Rect& view() const { return view_; }
 
     // Queues what one event means into `input`. Events this mapper does not use are ignored.
     void Handle(const SDL_Event& event, Input& input);
@@ -43,8 +49,8 @@ private:
     void ReleaseAll(Input& input);
 
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
-    int drawableWidth_ = 0;
     int drawableHeight_ = 0;
+    Rect view_;
     bool touching_ = false;
     float lastX_ = 0, lastY_ = 0;
     int mouseButtonsHeld_ = 0;  // bit per engine mouse button

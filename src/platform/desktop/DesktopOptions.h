@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/headless/InputScript.h"
+
 namespace sb {
 
 struct DesktopOptions {
@@ -23,6 +25,10 @@ struct DesktopOptions {
     // the target frame rate; at the end the frame rate and the slowest frame go to stdout.
     // Pair it with vsync off to measure more than the display's refresh.
     std::optional<double> benchmarkSeconds;
+    // Scripted input fed beside the window's own: an event is queued in the first frame that
+    // starts once its time (real seconds since the first frame) is reached, the later parts of
+    // a tap or swipe that many frames after it. Positions are game-view pixels, as headless.
+    InputScript script;
 };
 
 }  // namespace sb

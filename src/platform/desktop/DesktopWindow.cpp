@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/desktop/DesktopOptions.h"
@@ -29,7 +30,23 @@ void DesktopWindow::FitInto(int& width, int& height, int maxWidth, int maxHeight
     height = std::max(1, static_cast<int>(height * scale));
 }
 
+bool DesktopWindow::HasDisplay() {
+    // SDL would otherwise fall back to a driver that draws nowhere, and the game would run
+    // unseen. A driver asked for by name is the user's choice.
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
 bool DesktopWindow::Open(const DesktopOptions& options, const std::string& title, Log& log) {
+    if (!HasDisplay()) {
+        log.Error(
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset): use "
+            "--headless, or run under a virtual display (xvfb-run -a switchback ...)");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log.Error("cannot open a window: {}", SDL_GetError());
         return false;

@@ -17,6 +17,8 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
+    // Whether there is a display server to open a window on (or an SDL video driver named).
+    static bool HasDisplay();
     // False (with a logged reason) when there is no display or no OpenGL 3.3 core context.
     bool Open(const DesktopOptions& options, const std::string& title, Log& log);
     void Close();

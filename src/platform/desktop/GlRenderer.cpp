@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/GameView.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -180,6 +181,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     textures_.Sweep();
     Collect(engine);
 
+    // The bars around the game view stay black: the whole drawable is cleared first.
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -189,20 +191,28 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
 
-    for (const Camera* camera : cameras_)
-        DrawCamera(engine, *camera, width, height);
-    DrawOverlays(width, height);
+    const Rect view = GameView::Fit(width, height);
+    if (view.width > 0 && view.height > 0) {
+        for (const Camera* camera : cameras_)
+            DrawCamera(engine, *camera, view);
+        DrawOverlays(view);
+    }
 
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
-void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, int height) {
-    Rect r = camera.pixelRect();
-    int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, width);
-    int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, height);
-    int x1 = std::clamp(static_cast<int>(std::lround(r.xMax())), 0, width);
-    int y1 = std::clamp(static_cast<int>(std::lround(r.yMax())), 0, height);
+void GlRenderer::DrawCamera(Engine& engine, const Camera& camera, const Rect& gameView) {
+    // The camera's rect is in game-view pixels; it draws into its part of the fitted view.
+    const Rect r = camera.pixelRect();
+    const Vector2 lo = GameView::ToDrawable(gameView, {r.x, r.y});
+    const Vector2 hi = GameView::ToDrawable(gameView, {r.xMax(), r.yMax()});
+    const int vx0 = static_cast<int>(gameView.x), vy0 = static_cast<int>(gameView.y);
+    const int vx1 = static_cast<int>(gameView.xMax()), vy1 = static_cast<int>(gameView.yMax());
+    int x0 = std::clamp(static_cast<int>(std::lround(lo.x)), vx0, vx1);
+    int y0 = std::clamp(static_cast<int>(std::lround(lo.y)), vy0, vy1);
+    int x1 = std::clamp(static_cast<int>(std::lround(hi.x)), vx0, vx1);
+    int y1 = std::clamp(static_cast<int>(std::lround(hi.y)), vy0, vy1);
     if (x1 <= x0 || y1 <= y0) return;
     glViewport(x0, y0, x1 - x0, y1 - y0);
     glScissor(x0, y0, x1 - x0, y1 - y0);
@@ -437,19 +447,24 @@ void GlRenderer::StreamDraw(GLenum mode) {
     glDrawArrays(mode, 0, static_cast<GLsizei>(stream_.size()));
 }
 
-void GlRenderer::DrawOverlays(int width, int height) {
+void GlRenderer::DrawOverlays(const Rect& view) {
     if (overlays_.empty()) return;
     std::sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         return a.sequence < b.sequence;
     });
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
+    // Overlays are placed in game-view pixels and scaled with the view.
+    glViewport(static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.width),
+               static_cast<int>(view.height));
+    glScissor(static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.width),
+              static_cast<int>(view.height));
+    glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    constexpr int width = GameView::kWidth, height = GameView::kHeight;
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     const Vector3 normal = Vector3::back();

@@ -1,13 +1,14 @@
 #pragma once
 // Draws an engine's rendering state with OpenGL 3.3 (frame step 8).
 //
-// Per frame: the whole window is cleared to black, then every enabled camera of an active
-// object in ascending depth draws into its viewport (clear flags: solid colour or skybox →
-// colour and depth, depth → depth only, nothing → no clear); it draws the enabled mesh renderers
-// and line renderers of active objects whose layer is in its culling mask. Render queues below
-// Shader::kTransparentQueue draw first (by queue, sorting order, then front to back), the rest
-// after them (by queue, sorting order, then back to front). Last, the overlays (screen textures
-// and screen texts) by their layer over the whole window.
+// Per frame: the whole window is cleared to black, the game view (GameView: 640 × 960 pixels of
+// the engine's screen) is fitted into it with bars left black, then every enabled camera of an
+// active object in ascending depth draws into its viewport within the view (clear flags: solid
+// colour or skybox → colour and depth, depth → depth only, nothing → no clear); it draws the
+// enabled mesh renderers and line renderers of active objects whose layer is in its culling mask.
+// Render queues below Shader::kTransparentQueue draw first (by queue, sorting order, then front to
+// back), the rest after them (by queue, sorting order, then back to front). Last, the overlays
+// (screen textures and screen texts) by their layer over the whole view.
 //
 // A text mesh draws with its font atlas as _MainTex; without a material it draws as white
 // "UI/Text". Other renderers without a material draw nothing. Objects mirrored by a negative
@@ -23,6 +24,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Vector3.h"
 #include "platform/desktop/GlProgramSet.h"
 #include "platform/desktop/GpuMeshCache.h"
@@ -57,7 +59,8 @@ public:
     bool Open(Log& log);
     // Frees every GL object; the GL context must still be current.
     void Close();
-    // Draws one frame into the default framebuffer of `width` × `height` pixels (not presented).
+    // Draws one frame into the default framebuffer of `width` × `height` pixels (not presented),
+    // the game view fitted into it.
     void Draw(Engine& engine, int width, int height);
 
     const GpuMeshCache& meshes() const { return meshes_; }
@@ -97,13 +100,13 @@ private:
 
     void Collect(Engine& engine);
     void CollectObject(const GameObject& object);
-    void DrawCamera(Engine& engine, const Camera& camera, int width, int height);
+    void DrawCamera(Engine& engine, const Camera& camera, const Rect& gameView);
     void DrawEntryNow(Engine& engine, const DrawEntry& entry, const glm::mat4& view,
                       const glm::mat4& viewProjection, const Vector3& cameraPosition);
     // Builds the camera-facing strip of a line renderer into stream_; false when there is none.
     bool BuildLine(const LineRenderer& line, const Vector3& cameraPosition,
                    const Vector3& cameraRight);
-    void DrawOverlays(int width, int height);
+    void DrawOverlays(const Rect& view);
     void StreamDraw(GLenum mode);
     void ApplyState(const Shader* shader, bool mirrored, bool forceNoCull);
     void SetFog(const GlProgram& program, const RenderSettings& fog, bool toBlack);

@@ -108,6 +108,17 @@ RunnerOptions CommandLine::Parse(const std::vector<std::string>& args) {
             o.version = true;
         } else if (flag == "--fullscreen") {
             o.fullscreen = true;
+        } else if (flag == "--window-size") {
+            const std::string& v = r.Value(flag);
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ReadInteger(std::string_view(v).substr(0, x), w) ||
+                !ReadInteger(std::string_view(v).substr(x + 1), h) || w < 1 || h < 1 || w > 16384 ||
+                h > 16384) {
+                BadValue(flag, v, "WIDTHxHEIGHT in points, each 1..16384");
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (flag == "--bot") {
             o.bot = true;
         } else if (flag == "--stats") {
@@ -196,7 +207,7 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
   --content DIR            content folder (default: the build's content folder)
   --data-dir DIR           folder of preferences, leaderboard and store files
                            (default: $XDG_DATA_HOME/switchback, else ~/.local/share/switchback)
-  --input FILE             input script (headless): one "TIME EVENT ARGS" per line, TIME in
+  --input FILE             input script: one "TIME EVENT ARGS" per line, TIME in
                            seconds of real time; events: touch-down X Y, touch-move X Y,
                            touch-up X Y, tap X Y, swipe up|down|left|right, tilt X,
                            button-down NAME, button-up NAME; '#' starts a comment
@@ -216,6 +227,8 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
                            or frame pacing, then print frames per second and the slowest frame
   --screenshot FILE        desktop: save a picture of the window to FILE
   --fullscreen             desktop: open the window full screen
+  --window-size WxH        desktop: open the window W x H points (default 640x960); the game
+                           view keeps its 2:3 portrait shape inside it, with bars
   --help                   print this text
   --version                print the version
 

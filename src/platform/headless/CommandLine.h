@@ -5,7 +5,7 @@
 //              [--content DIR] [--data-dir DIR] [--input FILE] [--dump FILE] [--trace FILE]
 //              [--set KEY=VALUE]... [--device-generation N] [--network none|carrier|lan]
 //              [--bot] [--stats FILE] [--benchmark-render S]
-//              [--screenshot FILE] [--fullscreen] [--help] [--version]
+//              [--screenshot FILE] [--fullscreen] [--window-size WxH] [--help] [--version]
 //
 // Every flag that takes a value takes it as the next argument; a flag given twice keeps the
 // last value, except --set, which adds one preference each time. --seconds and --frames exclude

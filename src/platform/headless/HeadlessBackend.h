@@ -8,15 +8,17 @@
 
 #include "platform/app/Backend.h"
 #include "platform/headless/InputScript.h"
+#include "platform/input/GameView.h"
 #include "platform/input/InputEvent.h"
 
 namespace sb {
 
 class HeadlessBackend : public Backend {
 public:
-    // The screen a headless run reports to the game: a 640×960 phone at 326 dpi, no mouse.
-    static constexpr int kScreenWidth = 640;
-    static constexpr int kScreenHeight = 960;
+    // The screen a headless run reports to the game: the game view (640×960) of a phone at
+    // 326 dpi, no mouse.
+    static constexpr int kScreenWidth = GameView::kWidth;
+    static constexpr int kScreenHeight = GameView::kHeight;
     static constexpr float kDpi = 326.0f;
     static constexpr int kFramesPerSecond = 60;
 

@@ -24,14 +24,15 @@ struct RunnerOptions {
     uint32_t seed = 1;
     std::filesystem::path contentDir;  // empty: the build's content folder
     std::filesystem::path dataDir;     // empty: the default data directory (DataDirectory)
-    std::filesystem::path inputFile;   // input script (headless)
+    std::filesystem::path inputFile;   // input script
     std::filesystem::path dumpFile;    // state dump written at the end of the run
     std::filesystem::path traceFile;   // JSON-lines event stream
     std::vector<PrefSetting> prefs;    // --set, in command-line order
     int deviceGeneration = 0;
     NetworkKind network = NetworkKind::Lan;
-    std::filesystem::path screenshotFile;  // desktop: where to save a picture of the window
-    bool fullscreen = false;               // desktop
+    std::filesystem::path screenshotFile;   // desktop: where to save a picture of the window
+    bool fullscreen = false;                // desktop
+    int windowWidth = 0, windowHeight = 0;  // desktop: window size in points; 0: the default
     // The game's test driver plays the run through the input queue (the executable supplies it).
     bool bot = false;
     std::filesystem::path statsFile;  // soak statistics, one row per minute of game time
