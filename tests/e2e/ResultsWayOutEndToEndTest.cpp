@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // The missions panel's button, tapped at 8 s (the results) and again at 15 s (on the results,
 // between their buttons and the panel above them).
-constexpr const char* kPanelTaps = "2.3 tilt 0.5\n8 tap 320 114\n15 tap 320 114\n";
+constexpr const char* kPanelTaps = "2.3 tilt 0.5\n8 tap 320 163\n15 tap 320 163\n";
 // The results' buttons on the 640 x 960 headless screen.
 constexpr const char* kAgain = "109 59";
 constexpr const char* kShop = "320 59";
