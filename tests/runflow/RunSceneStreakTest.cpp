@@ -8,6 +8,7 @@
 
 #include "TestEngine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "run/PlayerRunController.h"
 #include "run/StreakBonusDisplay.h"
