@@ -7,7 +7,9 @@
 // the same pose) and the button, a box 10 units ahead under the screen's centre.
 #include "progression/MissionsMenuButton.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -77,7 +79,10 @@ struct Page {
         return engine->scene().Find(ids::MainCameraObject)->transform().position().x;
     }
     std::string Badge() {
-        return engine->scene().Find("/MainCameraObject/PageButton/BadgeChild")->GetComponent<TextMesh>()->text();
+        return engine->scene()
+            .Find("/MainCameraObject/PageButton/BadgeChild")
+            ->GetComponent<TextMesh>()
+            ->text();
     }
     float EaseFactor() const {
         return 1.0f - MissionsMenuButton::kGlowEaseRate * engine->time().deltaTime();
