@@ -209,7 +209,8 @@ TEST_P(RunScreensFitTest, TheHudAndThePauseScreenFitAndTheirButtonsPress) {
     EXPECT_EQ(SeenBy(hud, screen->transform(), true), none)
         << "the HUD camera shows no part of the pause screen";
     for (const char* part :
-         {"PauseTitle", "ResumeButton", "ResumeLabel", "LeaveButton", "LeaveLabel"}) {
+         {"PauseTitle", "RunSoFarPanel/RunSoFarPlate", "ResumeButton", "ResumeLabel",
+          "LeaveButton", "LeaveLabel"}) {
         EXPECT_TRUE(Inside(DrawnRect(pauseCamera, screen->transform().Find(part)), view)) << part;
     }
 
