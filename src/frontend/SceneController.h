@@ -36,6 +36,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "platform/input/Touch.h"
+#include "progression/ShopScreen.h"
 #include "run/PlayerRunController.h"
 #include "runflow/ScreenControls.h"
 
@@ -52,6 +53,9 @@ public:
     // The run flow's switches (ScreenControls): write `mode` and `touchCamera`.
     void SetMode(int value) override { mode = value; }
     void SetTouchCamera(Transform* camera) override { touchCamera = camera; }
+    // The shop's (ShopControls).
+    void MakeShopPanel3Active() override { activeShopPanel = shopPanel3; }
+    bool CarouselTouched() const override { return carouselTouched; }
 
     // Fields in declaration order.
     Handle<PlayerRunController> player;  // mode 1: found on PlayerObject while unset
@@ -71,6 +75,7 @@ public:
     Handle<Transform> shopPanel2;
     Handle<Transform> shopPanel3;
     Handle<Transform> activeShopPanel;  // the panel carousel drags move; the shop writes it too
+    Handle<ShopScreen> shop;            // mode 3: ShopScreen of ShopObject, looked up while unset
     Vector2 dragSum;              // pixels travelled by the current touch, summed from its deltas
     Vector2 lastDelta;            // the last touch delta in pixels (carousel and list)
     int mode = 0;                 // scene data; see the table above
@@ -172,7 +177,7 @@ public:
 
     // Operations.
     // Starts the shop's third-panel view and makes that panel the active one.
-    void RefreshShopView();
+    void RefreshShopView() override;
     // Returns ReturnToMenuRoutine.
     Routine StartReturnToMenu();
     void CloseSceneScreenB();
@@ -233,8 +238,8 @@ private:
     void MusicToggle(ActionButton& button);
     void SoundToggle(ActionButton& button);
 
-    // The shop's side: the shop screen is not part of the game yet. Until it is, no shop reads
-    // as shop input off, and nothing is handed to it.
+    // The shop's side, through `shop`: without a shop, shop input reads as off and nothing is
+    // handed over.
     bool ShopPresent() const;
     bool ShopInputEnabled() const;
     void SetShopInputEnabled(bool on);
