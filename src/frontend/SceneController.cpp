@@ -421,11 +421,7 @@ void SceneController::ShopBlock() {
             *panels[i] = &object->transform();
     }
     if (!activeShopPanel) activeShopPanel = shopPanel1;
-    if (!shop) {
-        GameObject* object = scene().Find(ids::ShopObject);
-        shop = object ? object->GetComponent<ShopScreen>() : nullptr;
-        SetShopTouchedItem(nullptr);
-    }
+    if (!shop && FindShop()) SetShopTouchedItem(nullptr);
 
     Input& in = input();
     if (in.touchCount() != 1) {
@@ -1049,8 +1045,17 @@ void SceneController::ShopBuySelectedItem() {
 }
 
 void SceneController::StartShopPanel3View() {
+    // Also called by the shop's own start, before this controller's first frame has found it.
     // Hosted here; the routine ends by itself when the shop is gone after its wait.
-    if (ShopScreen* s = shop.get()) StartCoroutine(s->ShowShopPanel3());
+    if (ShopScreen* s = FindShop()) StartCoroutine(s->ShowShopPanel3());
+}
+
+ShopScreen* SceneController::FindShop() {
+    if (!shop) {
+        GameObject* object = scene().Find(ids::ShopObject);
+        shop = object ? object->GetComponent<ShopScreen>() : nullptr;
+    }
+    return shop.get();
 }
 
 void SceneController::RefreshShopView() {

@@ -247,6 +247,8 @@ private:
     void SetShopPanelRequest(int request);
     void ShopBuySelectedItem();
     void StartShopPanel3View();
+    // `shop`, looked up on ShopObject while unset.
+    ShopScreen* FindShop();
 
     // The menus' cues: the carousel touch of MainCameraObject's MenuSounds, and the delayed cue
     // of SoundTriggerObject's SoundTrigger started on this component; skipped when missing.
