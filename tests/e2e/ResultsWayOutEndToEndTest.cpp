@@ -2,7 +2,8 @@
 // on the missions panel, whose button brings the results (the missions panel test's input);
 // the results hand the screen to the scene controller, and its three buttons lead on: Again
 // through the run's loading screen to a new run, Shop to the menu's return scene, Menu to the
-// main menu. The post-run scene's Again starts a run too.
+// main menu. The missions link right of the vehicle opens the missions scene on its first page.
+// The post-run scene's Again and missions link lead on too.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -29,6 +30,7 @@ constexpr const char* kPanelTaps = "2.3 tilt 0.5\n8 tap 320 163\n15 tap 320 163\
 constexpr const char* kAgain = "109 59";
 constexpr const char* kShop = "320 59";
 constexpr const char* kMenu = "531 59";
+constexpr const char* kMissionsLink = "542 264";
 
 struct Played {
     Json dump;
@@ -109,6 +111,16 @@ TEST_F(ResultsWayOutEndToEnd, TheResultsButtonsLeadOn) {
             EXPECT_EQ(p.dump["prefs"]["LeftRunSceneFlag"], 1);
         }
     }
+}
+
+TEST_F(ResultsWayOutEndToEnd, TheMissionsLinkOpensTheMissionsScenesFirstPage) {
+    const Played run =
+        Play("RunScene", std::string(kPanelTaps) + "17 tap " + kMissionsLink + "\n", "19");
+    EXPECT_EQ(run.levels, (std::vector<std::string>{"RunScene", "MissionsScene"}));
+    EXPECT_EQ(run.dump["prefs"]["MissionsPageRequest"], 0);
+
+    const Played post = Play("PostRunScene", std::string("1 tap ") + kMissionsLink + "\n", "3");
+    EXPECT_EQ(post.levels, (std::vector<std::string>{"PostRunScene", "MissionsScene"}));
 }
 
 TEST_F(ResultsWayOutEndToEnd, ThePostRunScreensAgainStartsARun) {
