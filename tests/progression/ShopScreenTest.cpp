@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,42 +83,22 @@ struct ShopRig {
     }
 };
 
-TEST(ShopScreen, BuySelectedItemByKindKeyStoredValueAndBalance) {
-    struct Case {
-        const char* key;
-        int kind;  // -1: the scene's item for the key
-        int stored;
-        int balance;
-        int balanceAfter;
-        int storedAfter;
-        const char* sound;  // null: none, and no save
-    };
-    const char* kBuy = "CueMenuPurchase";
-    const char* kStock = "CueMenuConsumablePurchase";
-    const Case cases[] = {
-        {"ShieldLevel", -1, 2, 2500, 0, 3, kBuy},        // exactly the price
-        {"ShieldLevel", -1, 2, 2499, 2499, 2, nullptr},  // one coin short
-        {"ShieldLevel", -1, 0, 250, 0, 1, kBuy},
-        {"ShieldLevel", -1, 4, 7500, 0, 5, kBuy},
-        {"ShieldLevel", -1, 5, 99999, 99999, 5, nullptr},  // at the top
-        {"ShieldLevel", -1, 7, 99999, 99999, 7, nullptr},  // read as 5
-        {"ShieldLevel", -1, -1, 250, 0, 1, kBuy},          // read as 0
-        {"SecondChanceCount", -1, 0, 1000, 0, 1, kStock},
-        {"SecondChanceCount", -1, 3, 2500, 0, 4, kStock},
-        {"SecondChanceCount", -1, 3, 2499, 2499, 3, nullptr},
-        {"ShortBoostCount", -1, 0, 2500, 0, 1, kStock},
-        {"LongBoostCount", -1, 2, 5000, 0, 3, kStock},
-        {"VehicleOwned07", -1, 0, 10000, 0, 1, kBuy},
-        {"VehicleOwned07", -1, 0, 9999, 9999, 0, nullptr},
-        {"VehicleOwned02", -1, 0, 25000, 0, 1, kBuy},
-        // Keys that are not for sale under the item's kind: nothing, however rich.
-        {"CoinBalanceBogus", ShopItem::kUpgrade, 0, 99999, 99999, 0, nullptr},
-        {"CoinBalanceBogus", ShopItem::kConsumable, 0, 99999, 99999, 0, nullptr},
-        {"CoinBalanceBogus", ShopItem::kVehicle, 0, 99999, 99999, 0, nullptr},
-        {"ShopGroupKey1", ShopItem::kCoinPack, 0, 99999, 99999, 0, nullptr},
-        {"ShieldLevel", 9, 0, 99999, 99999, 0, nullptr},
-    };
-    for (const Case& c : cases) {
+// One purchase: the item of `key` (or the shield's item given `kind` and `key`) with `stored`
+// and `balance`, then the balance, the key, the cue and the save that follow.
+struct BuyCase {
+    const char* key;
+    int kind;  // -1: the scene's item for the key
+    int stored;
+    int balance;
+    int balanceAfter;
+    int storedAfter;
+    const char* sound;  // null: none, and no save
+};
+constexpr const char* kBuy = "CueMenuPurchase";
+constexpr const char* kStock = "CueMenuConsumablePurchase";
+
+void CheckPurchases(const std::vector<BuyCase>& cases) {
+    for (const BuyCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " kind " + std::to_string(c.kind) + " stored " +
                      std::to_string(c.stored) + " balance " + std::to_string(c.balance));
         ShopRig rig({{c.key, c.stored}, {"CoinBalance", c.balance}});
@@ -141,6 +122,39 @@ TEST(ShopScreen, BuySelectedItemByKindKeyStoredValueAndBalance) {
             EXPECT_EQ(rig.Text(rig.shop->coinText), std::to_string(c.balanceAfter));
         }
     }
+}
+
+TEST(ShopScreen, BuySelectedItemForUpgradesConsumablesAndKeysNotForSale) {
+    CheckPurchases({
+        {"ShieldLevel", -1, 2, 2500, 0, 3, kBuy},        // exactly the price
+        {"ShieldLevel", -1, 2, 2499, 2499, 2, nullptr},  // one coin short
+        {"ShieldLevel", -1, 0, 250, 0, 1, kBuy},
+        {"ShieldLevel", -1, 4, 7500, 0, 5, kBuy},
+        {"ShieldLevel", -1, 5, 99999, 99999, 5, nullptr},  // at the top
+        {"ShieldLevel", -1, 7, 99999, 99999, 7, nullptr},  // read as 5
+        {"ShieldLevel", -1, -1, 250, 0, 1, kBuy},          // read as 0
+        {"SecondChanceCount", -1, 0, 1000, 0, 1, kStock},
+        {"SecondChanceCount", -1, 3, 2500, 0, 4, kStock},
+        {"SecondChanceCount", -1, 3, 2499, 2499, 3, nullptr},
+        // A price past the 32-bit range is out of reach of the largest balance.
+        {"SecondChanceCount", -1, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, nullptr},
+        {"ShortBoostCount", -1, 0, 2500, 0, 1, kStock},
+        {"LongBoostCount", -1, 2, 5000, 0, 3, kStock},
+        // Keys that are not for sale under the item's kind: nothing, however rich.
+        {"CoinBalanceBogus", ShopItem::kUpgrade, 0, 99999, 99999, 0, nullptr},
+        {"CoinBalanceBogus", ShopItem::kConsumable, 0, 99999, 99999, 0, nullptr},
+        {"CoinBalanceBogus", ShopItem::kVehicle, 0, 99999, 99999, 0, nullptr},
+        {"ShopGroupKey1", ShopItem::kCoinPack, 0, 99999, 99999, 0, nullptr},
+        {"ShieldLevel", 9, 0, 99999, 99999, 0, nullptr},
+    });
+}
+
+TEST(ShopScreen, BuySelectedItemForVehicles) {
+    CheckPurchases({
+        {"VehicleOwned07", -1, 0, 10000, 0, 1, kBuy},
+        {"VehicleOwned07", -1, 0, 9999, 9999, 0, nullptr},
+        {"VehicleOwned02", -1, 0, 25000, 0, 1, kBuy},
+    });
 }
 
 TEST(ShopScreen, AnOwnedVehicleIsSwitchedToWithoutCoinsAtMostOnceInTwoSeconds) {
