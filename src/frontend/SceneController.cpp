@@ -28,6 +28,7 @@
 #include "platform/services/Services.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
+#include "progression/ShopScreen.h"
 #include "run/ChaseCamera.h"
 #include "run/PlayerRunController.h"
 #include "run/ScreenFader.h"

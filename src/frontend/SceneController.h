@@ -36,7 +36,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Vector2.h"
 #include "platform/input/Touch.h"
-#include "progression/ShopScreen.h"
 #include "run/PlayerRunController.h"
 #include "runflow/ScreenControls.h"
 
@@ -46,6 +45,7 @@ class ActionButton;
 class Camera;
 class Collider;
 class RunFlowController;
+class ShopScreen;
 class VehicleBody;
 
 class SceneController : public ScreenControls {

@@ -21,16 +21,12 @@
 
 namespace sb {
 
-namespace {
-
-const PrefKey* UpgradeKey(std::string_view name) {
+const PrefKey* ShopItem::UpgradeKey(std::string_view name) {
     for (const PrefKey& key : keys::UpgradeLevels) {
         if (key.name == name) return &key;
     }
     return nullptr;
 }
-
-}  // namespace
 
 float ShopItem::CentreOffset(const Vector3& centre, const Vector3& item) {
     return centre.sqrMagnitude() - item.sqrMagnitude() + kOffsetConstant;

@@ -12,10 +12,12 @@
 // The key is read at start and again only by RefreshItemState (after every purchase).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Transform.h"
+#include "shared/PrefKey.h"
 
 namespace sb {
 
@@ -62,6 +64,8 @@ public:
     // The description of an upgrade at `level` (levels 5 and above show description4, below 0
     // description0).
     const std::string& UpgradeDescription(int level) const;
+    // The upgrade level key named `name`, or null when it is none of the six.
+    static const PrefKey* UpgradeKey(std::string_view name);
     // The level bar's texture offset x at an upgrade level.
     static float LevelBarOffset(int level);
     // The measure of an item at world position `item` against a centre at world position

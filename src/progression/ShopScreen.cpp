@@ -28,13 +28,6 @@ namespace {
 // Where the title stands while an item is shown (local to its parent).
 const Vector3 kTitlePosition(0.1919f, -0.15f, 0.1909f);
 
-const PrefKey* UpgradeKey(std::string_view name) {
-    for (const PrefKey& key : keys::UpgradeLevels) {
-        if (key.name == name) return &key;
-    }
-    return nullptr;
-}
-
 bool IsConsumableKey(std::string_view name) {
     return name == keys::SecondChanceCount.name || name == keys::ShortBoostCount.name ||
            name == keys::LongBoostCount.name;
@@ -359,7 +352,7 @@ void ShopScreen::BuySelectedItem() {
 }
 
 void ShopScreen::BuyUpgrade(ShopItem& item) {
-    const PrefKey* key = UpgradeKey(item.prefKey);
+    const PrefKey* key = ShopItem::UpgradeKey(item.prefKey);
     if (!key) {
         log().Warning("Shop: upgrade key '{}' is not for sale", item.prefKey);
         return;
