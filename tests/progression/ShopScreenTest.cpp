@@ -62,8 +62,10 @@ struct ShopRig {
     ShopItem* Select(const std::string& key) {
         ShopItem* item = Item(key);
         if (!item) return nullptr;
-        if (item->transform().parent() != shop->currentPanel.get()) {
-            shop->shopPanelRequest = ShopScreen::kRequestPanel2;
+        Transform* panel = item->transform().parent();
+        if (panel != shop->currentPanel.get()) {
+            shop->shopPanelRequest = panel == shop->panel1.get() ? ShopScreen::kRequestPanel1
+                                                                 : ShopScreen::kRequestPanel2;
             Step(70);
         }
         shop->touchedItem = &item->transform();
@@ -97,13 +99,19 @@ struct BuyCase {
 constexpr const char* kBuy = "CueMenuPurchase";
 constexpr const char* kStock = "CueMenuConsumablePurchase";
 
+// One shop for the whole table (a scene load per case is slow under the sanitizers): each case
+// writes its values, then selects its item as a player would.
 void CheckPurchases(const std::vector<BuyCase>& cases) {
+    ShopRig rig;
     for (const BuyCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " kind " + std::to_string(c.kind) + " stored " +
                      std::to_string(c.stored) + " balance " + std::to_string(c.balance));
-        ShopRig rig({{c.key, c.stored}, {"CoinBalance", c.balance}});
+        rig.engine->prefs().SetInt(c.key, c.stored);
+        rig.engine->prefs().SetInt("CoinBalance", c.balance);
         ShopItem* item = rig.Select(c.kind < 0 ? c.key : "ShieldLevel");
         ASSERT_NE(item, nullptr);
+        const int kind = item->kind;
+        const std::string key = item->prefKey;
         if (c.kind >= 0) {
             item->kind = c.kind;
             item->prefKey = c.key;
@@ -121,6 +129,8 @@ void CheckPurchases(const std::vector<BuyCase>& cases) {
         if (c.sound) {
             EXPECT_EQ(rig.Text(rig.shop->coinText), std::to_string(c.balanceAfter));
         }
+        item->kind = kind;
+        item->prefKey = key;
     }
 }
 
@@ -209,10 +219,12 @@ TEST(ShopScreen, TheSelectedItemShowsItsPriceControlsAndDescription) {
         {"VehicleOwned06", 0, " ", true, false, false, nullptr},  // the starting vehicle
         {"VehicleOwned07", 1, " ", false, true, false, nullptr},
     };
+    ShopRig rig;  // one shop for the table; each case writes its value and selects its item
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
-        ShopRig rig({{c.key, c.stored}});
+        rig.engine->prefs().SetInt(c.key, c.stored);
         ShopItem* item = rig.Select(c.key);
+        ASSERT_NE(item, nullptr);
         item->RefreshItemState();
         rig.shop->selectedTitle = item->title;
         rig.shop->selectedDescription = item->description0;
