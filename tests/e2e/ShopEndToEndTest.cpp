@@ -128,7 +128,7 @@ TEST_F(ShopEndToEnd, BackLeadsToTheMenuOrAfterALeftRunToThePostRunScreen) {
               (std::vector<std::string>{"MainMenuScene", "MenuReturnScene", "MainMenuScene"}));
     // The pause corner, then the pause screen's Leave.
     const Played fromRun = Play(
-        "RunScene", std::string("1.0 tap 638 1\n3.0 tap 320 328\n6.0 tap ") + kBack + "\n", "7");
+        "RunScene", std::string("1.0 tap 638 1\n3.0 tap 320 147\n6.0 tap ") + kBack + "\n", "7");
     EXPECT_EQ(fromRun.levels,
               (std::vector<std::string>{"RunScene", "MenuReturnScene", "PostRunScene"}));
     EXPECT_EQ(fromRun.dump["prefs"]["LeftRunSceneFlag"], 1);
