@@ -28,6 +28,7 @@
 #include "platform/services/Services.h"
 #include "progression/RunRecorder.h"
 #include "progression/ScoreAndAchievements.h"
+#include "progression/ShopScreen.h"
 #include "run/ChaseCamera.h"
 #include "run/PlayerRunController.h"
 #include "run/ScreenFader.h"
@@ -421,6 +422,7 @@ void SceneController::ShopBlock() {
             *panels[i] = &object->transform();
     }
     if (!activeShopPanel) activeShopPanel = shopPanel1;
+    if (!shop && FindShop()) SetShopTouchedItem(nullptr);
 
     Input& in = input();
     if (in.touchCount() != 1) {
@@ -1016,27 +1018,46 @@ void SceneController::CloseSceneScreenB() {
 }
 
 // --- the shop's side ----------------------------------------------------------------------------
-// The shop screen (ShopScreen on ShopObject) is not in the game yet. These are the only places
-// that reach it: its input gate, the tapped item, the panel request, the purchase and the view
-// of the third panel. Until the shop exists there is no shop, which reads as shop input off.
+// The only places that reach the shop screen (ShopScreen on ShopObject, found in mode 3): its
+// input gate, the tapped item, the panel request, the purchase and the view of the third panel.
 
 bool SceneController::ShopPresent() const {
-    return false;
+    return static_cast<bool>(shop);
 }
 
 bool SceneController::ShopInputEnabled() const {
-    return ShopPresent();
+    return shop && shop->inputEnabled;
 }
 
-void SceneController::SetShopInputEnabled(bool) {}
+void SceneController::SetShopInputEnabled(bool on) {
+    if (ShopScreen* s = shop.get()) s->inputEnabled = on;
+}
 
-void SceneController::SetShopTouchedItem(Transform*) {}
+void SceneController::SetShopTouchedItem(Transform* item) {
+    if (ShopScreen* s = shop.get()) s->touchedItem = item;
+}
 
-void SceneController::SetShopPanelRequest(int) {}
+void SceneController::SetShopPanelRequest(int request) {
+    if (ShopScreen* s = shop.get()) s->shopPanelRequest = request;
+}
 
-void SceneController::ShopBuySelectedItem() {}
+void SceneController::ShopBuySelectedItem() {
+    if (ShopScreen* s = shop.get()) s->BuySelectedItem();
+}
 
-void SceneController::StartShopPanel3View() {}
+void SceneController::StartShopPanel3View() {
+    // Also called by the shop's own start, before this controller's first frame has found it.
+    // Hosted here; the routine ends by itself when the shop is gone after its wait.
+    if (ShopScreen* s = FindShop()) StartCoroutine(s->ShowShopPanel3());
+}
+
+ShopScreen* SceneController::FindShop() {
+    if (!shop) {
+        GameObject* object = scene().Find(ids::ShopObject);
+        shop = object ? object->GetComponent<ShopScreen>() : nullptr;
+    }
+    return shop.get();
+}
 
 void SceneController::RefreshShopView() {
     StartShopPanel3View();
@@ -1084,6 +1105,7 @@ SB_REGISTER_COMPONENT(SceneController) {
     t.Field("shopPanel2", &S::shopPanel2);
     t.Field("shopPanel3", &S::shopPanel3);
     t.Field("activeShopPanel", &S::activeShopPanel);
+    t.Field("shop", &S::shop);
     t.Field("dragSum", &S::dragSum);
     t.Field("lastDelta", &S::lastDelta);
     t.Field("mode", &S::mode);

@@ -45,6 +45,7 @@ class ActionButton;
 class Camera;
 class Collider;
 class RunFlowController;
+class ShopScreen;
 class VehicleBody;
 
 class SceneController : public ScreenControls {
@@ -52,6 +53,9 @@ public:
     // The run flow's switches (ScreenControls): write `mode` and `touchCamera`.
     void SetMode(int value) override { mode = value; }
     void SetTouchCamera(Transform* camera) override { touchCamera = camera; }
+    // The shop's (ShopControls).
+    void MakeShopPanel3Active() override { activeShopPanel = shopPanel3; }
+    bool CarouselTouched() const override { return carouselTouched; }
 
     // Fields in declaration order.
     Handle<PlayerRunController> player;  // mode 1: found on PlayerObject while unset
@@ -71,6 +75,7 @@ public:
     Handle<Transform> shopPanel2;
     Handle<Transform> shopPanel3;
     Handle<Transform> activeShopPanel;  // the panel carousel drags move; the shop writes it too
+    Handle<ShopScreen> shop;            // mode 3: ShopScreen of ShopObject, looked up while unset
     Vector2 dragSum;              // pixels travelled by the current touch, summed from its deltas
     Vector2 lastDelta;            // the last touch delta in pixels (carousel and list)
     int mode = 0;                 // scene data; see the table above
@@ -172,7 +177,7 @@ public:
 
     // Operations.
     // Starts the shop's third-panel view and makes that panel the active one.
-    void RefreshShopView();
+    void RefreshShopView() override;
     // Returns ReturnToMenuRoutine.
     Routine StartReturnToMenu();
     void CloseSceneScreenB();
@@ -233,8 +238,8 @@ private:
     void MusicToggle(ActionButton& button);
     void SoundToggle(ActionButton& button);
 
-    // The shop's side: the shop screen is not part of the game yet. Until it is, no shop reads
-    // as shop input off, and nothing is handed to it.
+    // The shop's side, through `shop`: without a shop, shop input reads as off and nothing is
+    // handed over.
     bool ShopPresent() const;
     bool ShopInputEnabled() const;
     void SetShopInputEnabled(bool on);
@@ -242,6 +247,8 @@ private:
     void SetShopPanelRequest(int request);
     void ShopBuySelectedItem();
     void StartShopPanel3View();
+    // `shop`, looked up on ShopObject while unset.
+    ShopScreen* FindShop();
 
     // The menus' cues: the carousel touch of MainCameraObject's MenuSounds, and the delayed cue
     // of SoundTriggerObject's SoundTrigger started on this component; skipped when missing.

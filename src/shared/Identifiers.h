@@ -333,6 +333,12 @@ inline constexpr Id StepAnimation = "StepAnimation";
 inline constexpr Id BoardCountdownTick = "BoardCountdownTick";
 // The second-chance prompt's entry, sent by the run after a crash.
 inline constexpr Id ShowPromptMethod = "ShowPrompt";
+// The shop's cues (MenuSounds on MainCameraObject) and the fader operations it starts.
+inline constexpr Id PlaySelectMethod = "PlaySelect";
+inline constexpr Id PlayPurchaseMethod = "PlayPurchase";
+inline constexpr Id PlayConsumablePurchaseMethod = "PlayConsumablePurchase";
+inline constexpr Id RevealScreenMethod = "RevealScreen";
+inline constexpr Id DimScreenMethod = "DimScreen";
 // Store events sent between components on one object.
 inline constexpr Id OnProductReceived = "OnProductReceived";
 inline constexpr Id OnPurchaseSucceeded = "OnPurchaseSucceeded";
