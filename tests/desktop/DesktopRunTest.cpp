@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestEngine.h"
+#include "desktop/DesktopRunDriver.h"
 #include "desktop/SdlEvents.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopInput.h"
@@ -25,7 +26,7 @@ SDL_Event MouseButton(Uint32 type, int x, int y) {
 using test::Key;
 using test::MouseMotion;
 
-class DesktopRunTest : public ::testing::Test {
+class DesktopRunTest : public ::testing::Test, protected test::DesktopRunDriver {
 protected:
     void SetUp() override {
         engine = test::MakeEngine();
@@ -39,17 +40,6 @@ protected:
         ASSERT_NE(run, nullptr);
     }
 
-    // One frame with `events` fed before it, as the backend polls them.
-    void Frame(std::initializer_list<SDL_Event> events = {}) {
-        for (const SDL_Event& e : events)
-            mapper.Handle(e, engine->input());
-        mapper.Tick(static_cast<float>(kFrame), engine->input());
-        engine->Step(kFrame);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
     // A drag of the left button over a few frames, window points (origin top left).
     void Drag(int x0, int y0, int x1, int y1) {
         Frame({MouseButton(SDL_MOUSEBUTTONDOWN, x0, y0)});
@@ -58,8 +48,6 @@ protected:
         Frame({MouseButton(SDL_MOUSEBUTTONUP, x1, y1)});
     }
 
-    std::unique_ptr<Engine> engine;
-    DesktopInput mapper;
     PlayerRunController* run = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "TestEngine.h"
+#include "desktop/DesktopRunDriver.h"
 #include "desktop/SdlEvents.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/DesktopInput.h"
@@ -74,7 +75,8 @@ bool Inside(const Rect& r, const Rect& view) {
            r.yMax() <= view.yMax() + kSlack;
 }
 
-class RunScreensFitTest : public ::testing::TestWithParam<WindowSize> {
+class RunScreensFitTest : public ::testing::TestWithParam<WindowSize>,
+                          protected test::DesktopRunDriver {
 protected:
     void Start(int secondChances) {
         engine = test::MakeEngine();
@@ -87,25 +89,6 @@ protected:
         Frames(120);  // past the set-up, the fog ease and the first HUD placements
         run = engine->scene().Find(ids::PlayerObject)->GetComponent<PlayerRunController>();
         ASSERT_NE(run, nullptr);
-    }
-
-    void Frame(std::initializer_list<SDL_Event> events = {}) {
-        for (const SDL_Event& e : events)
-            mapper.Handle(e, engine->input());
-        mapper.Tick(static_cast<float>(kFrame), engine->input());
-        engine->Step(kFrame);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    template <class F>
-    bool FramesUntil(F done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
     }
 
     // A click of the left button at game-view pixel `p`, sent as window points of this window.
@@ -189,8 +172,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Engine> engine;
-    DesktopInput mapper;
     PlayerRunController* run = nullptr;
 };
 
@@ -227,8 +208,8 @@ TEST_P(RunScreensFitTest, TheHudAndThePauseScreenFitAndTheirButtonsPress) {
         << "the pause camera shows only the pause screen";
     EXPECT_EQ(SeenBy(hud, screen->transform(), true), none)
         << "the HUD camera shows no part of the pause screen";
-    for (const char* part :
-         {"PauseTitle", "ResumeButton", "ResumeLabel", "LeaveButton", "LeaveLabel"}) {
+    for (const char* part : {"PauseTitle", "RunSoFarPanel/RunSoFarPlate", "ResumeButton",
+                             "ResumeLabel", "LeaveButton", "LeaveLabel"}) {
         EXPECT_TRUE(Inside(DrawnRect(pauseCamera, screen->transform().Find(part)), view)) << part;
     }
 
