@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchMain.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -149,11 +150,7 @@ void BM_BuildRoadPiece(benchmark::State& state) {
 }  // namespace
 }  // namespace sb
 
-BENCHMARK(sb::BM_RunSceneBotFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(sb::BM_RunSceneBotFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(sb::BM_BuildRoadPiece)
     ->ArgName("piece")
     ->Arg(sb::kStraight)
@@ -162,16 +159,9 @@ BENCHMARK(sb::BM_BuildRoadPiece)
     ->Arg(sb::kJunction)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->MinTime(0.3);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
     // The cached run goes before the statics its components were registered in.
-    sb::gRun.reset();
-    benchmark::Shutdown();
-    return 0;
+    return sb::RunBenchmarks(argc, argv, nullptr, [] { sb::gRun.reset(); });
 }

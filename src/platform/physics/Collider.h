@@ -68,6 +68,9 @@ private:
     bool sweepValid_ = false;              // sweepFrom holds the last step's end pose
     uint64_t sweptVersion_ = ~0ull;        // transform chain version at sweepFrom
     float sweepFrom_[7] = {};              // position and rotation (x, y, z, w)
+    float boundRadius_ = 0;                // the shape lies within this of its centre (units)
+    float fatCentre_[3] = {};              // a moving trigger's broadphase box: centre and
+    float fatHalf_ = -1;                   // half size (-1: none yet; see UpdateBroadphaseBox)
 };
 
 }  // namespace sb
