@@ -52,6 +52,10 @@ public:
     // The run flow's switches (ScreenControls): write `mode` and `touchCamera`.
     void SetMode(int value) override { mode = value; }
     void SetTouchCamera(Transform* camera) override { touchCamera = camera; }
+    // The tutorial hints measure the run controls' points at run start (by name, from below).
+    void SetPauseCornerPoint(Vector2 point) { pauseCornerPoint = point; }
+    void SetBoostButtonTopLeft(Vector2 point) { boostButtonTopLeft = point; }
+    void SetBoostButtonBottomRight(Vector2 point) { boostButtonBottomRight = point; }
 
     // Fields in declaration order.
     Handle<PlayerRunController> player;  // mode 1: found on PlayerObject while unset
