@@ -63,10 +63,10 @@ protected:
         const fs::path data = dir / ("data" + std::to_string(++runs));
         std::ofstream(dir / "taps.txt") << taps;
         const std::string command =
-            std::string(SB_BINARY) + " --headless --network none --set RunIntroStep=6 --content '" +
-            SB_CONTENT_DIR + "' --data-dir '" + data.string() + "' --input '" +
-            (dir / "taps.txt").string() + "' --dump '" + (dir / "dump.json").string() +
-            "' --trace '" + (dir / "trace.jsonl").string() + "' " + flags + " >/dev/null 2>&1";
+            std::string(SB_BINARY) + " --headless --network none --content '" + SB_CONTENT_DIR +
+            "' --data-dir '" + data.string() + "' --input '" + (dir / "taps.txt").string() +
+            "' --dump '" + (dir / "dump.json").string() + "' --trace '" +
+            (dir / "trace.jsonl").string() + "' " + flags + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         return {e2e::ReadJsonLines(dir / "trace.jsonl"), e2e::ReadJson(dir / "dump.json")};
