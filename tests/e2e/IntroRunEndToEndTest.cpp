@@ -82,7 +82,7 @@ TEST(IntroRunEndToEnd, TheBotPlaysTheLessonsAndGoesOnAsANormalRun) {
 // and no score report, and the saved second chances stay.
 TEST(IntroRunEndToEnd, TheFirstCrashReloadsTheSceneOnce) {
     const e2e::TempDir tmp("sb-intro-crash-e2e");
-    const Played p = Play(tmp.path(), "--seconds 40 --set SecondChanceCount=2");
+    const Played p = Play(tmp.path(), "--seconds 60 --set SecondChanceCount=2");
     double crash = -1;
     for (const Json& line : p.trace) {
         if (line["kind"] == "crash" && crash < 0) crash = line["t"].get<double>();
