@@ -20,9 +20,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Transform.h"
+#include "platform/prefs/Prefs.h"
 #include "run/PlayerRunController.h"
 #include "run/RoadBot.h"
 #include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/RoadChainBuilder.h"
 #include "world/RunDirector.h"
 
@@ -34,6 +36,7 @@ constexpr int kWarmUpFrames = 60 * 60;  // 60 s of game time
 
 struct BotRun {
     BotRun() : engine(EngineOptions{.quietLog = true}) {
+        engine.prefs().SetInt(keys::RunIntroStep, 6);  // a normal run, not the intro lessons
         if (!engine.Start(ids::RunScene)) return;
         for (int i = 0; i < kWarmUpFrames; ++i)
             Frame();

@@ -106,12 +106,21 @@ public:
     int queuedEvent = 0;
     float lessonEndTime = 0.0f;
     bool resumeHintShown = false;
+    // A crash in the intro run has started the one reload of RunScene; later intro instances end.
+    bool introReloadStarted = false;
 
     static constexpr int kTargetFrameRate = 60;
     static constexpr float kTickInterval = 0.02f;  // seconds between Tick calls
     static constexpr float kTickDelay = 1.5f;      // after the start routine's second frame
     static constexpr float kJunctionWindowLength = 4.0f;
     static constexpr int kIntroDone = 6;  // RunIntroStep once the lessons are done
+    // The intro form: the run stands at distance 0 at this speed, with little special content.
+    static constexpr float kIntroSpeed = 28.0f;
+    static constexpr int kIntroDensity = -10;
+    static constexpr float kIntroReloadDelay = 1.5f;  // seconds from the crash to the reload
+    static constexpr int kLessonRunning = 10;         // introStep: all events queued
+    static constexpr int kQueuedLeftTurn = 5;         // queued kinds the road builder takes
+    static constexpr int kQueuedRightTurn = 6;
 
     // forceSpecial for the next 3 s (road builder, at turns and junctions).
     void ForceSpecialContent();
@@ -138,7 +147,8 @@ public:
 
     Routine DirectorStartRoutine();
     Routine TrailCooldownRoutine();
-    // The intro lessons; comes with the intro runs.
+    // One instance of the intro sequence: holds the intro form, reloads the scene once after a
+    // crash, starts lessons, plays the lesson table and ends lessons (saving RunIntroStep).
     Routine DirectorEventRoutine();
 
     // The stage distances of a stage mode 0..5; {0, 0} outside.
@@ -153,6 +163,10 @@ public:
 private:
     // Stretch A or B is being built or due to open.
     bool StretchUnderWay() const;
+    // The one-slot intro queue: overwrites an event nobody took.
+    void QueueEvent(int kind);
+    // Starts tutorial step `stepId` as a routine of the director.
+    void ShowHint(int stepId);
     std::set<std::string, std::less<>> contentFaults_;
     void SwitchAudioOn(GameObject* object, bool play);
 };

@@ -41,8 +41,10 @@ class BotRunTest : public ::testing::Test {
 protected:
     // Runs RunScene headless with the bot, a fresh data directory and `args`.
     int Run(const std::vector<std::string>& args) {
-        std::string command = Quote(SB_BINARY) + " --headless --scene RunScene --bot --data-dir " +
-                              Quote((dir / "data").string());
+        std::string command =
+            Quote(SB_BINARY) +
+            " --headless --scene RunScene --bot --set RunIntroStep=6 --data-dir " +
+            Quote((dir / "data").string());
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote(Path("stderr"));

@@ -31,9 +31,9 @@ protected:
         std::ofstream(input) << script;
         const std::string command =
             std::string("'") + SB_BINARY + "' --headless --content '" + SB_CONTENT_DIR +
-            "' --scene RunScene --seconds " + seconds + " --data-dir '" + (dir / name).string() +
-            "' --input '" + input.string() + "' --dump '" + dump.string() + "' --trace '" +
-            (dir / (name + ".jsonl")).string() + "' " + extra + " >/dev/null 2>&1";
+            "' --scene RunScene --set RunIntroStep=6 --seconds " + seconds + " --data-dir '" +
+            (dir / name).string() + "' --input '" + input.string() + "' --dump '" + dump.string() +
+            "' --trace '" + (dir / (name + ".jsonl")).string() + "' " + extra + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
         return e2e::ReadAll(dump);

@@ -27,8 +27,9 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     const fs::path& dir = tmp.path();
     const std::string command =
         std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
-        "' --scene RunScene --seconds 50 --data-dir '" + (dir / "data").string() + "' --dump '" +
-        (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() +
+        "' --scene RunScene --set RunIntroStep=6 --seconds 50 --data-dir '" +
+        (dir / "data").string() + "' --dump '" + (dir / "dump.json").string() + "' --trace '" +
+        (dir / "trace.jsonl").string() +
         "' --set AchScore2=1 --set AchCoinPickup1=1 --set AchDistance500=1 --set AchCoins100=1 "
         "--set AchCrashedPickups3=1 --set CoinBalance=100"
         " >/dev/null 2>&1";

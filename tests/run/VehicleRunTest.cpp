@@ -10,9 +10,11 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
 #include "run/PlayerRunController.h"
 #include "run/VehicleBody.h"
 #include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {
@@ -63,6 +65,7 @@ class VehicleRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = test::MakeEngine();
+        engine->prefs().SetInt(keys::RunIntroStep.name, 6);  // a normal run, not the intro
         engine->scene().LoadLevel(ids::RunScene);
         engine->Step(kFrame);
         test::AddSceneText(*engine, kTrack);

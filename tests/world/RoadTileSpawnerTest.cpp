@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "TestEngine.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScriptedRandom.h"
+#include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -658,8 +660,17 @@ TEST_F(TileSpawnerTest, IntroEventKinds) {
         b.hintStarterPrefab = Template("Hint");
         b.hintStarterPrefab->gameObject().AddComponent<HintStarter>();
         b.noExtraObjects = true;
+        // The starter shows its step through the hints at its start and removes itself.
+        test::AddSceneText(
+            *engine,
+            R"({"objects": [{"name": "HintsObject", "components": [{"type": "TutorialHints"}]}]})");
+        std::vector<int> shown;
+        engine->trace().SetListener([&shown](const Json& e) {
+            if (e["kind"] == "hint") shown.push_back(e["step"].get<int>());
+        });
         Draw({1, 0, 2});  // jitter, plainChoice; a narrow draw gives variant 2
         engine->Step(kFrame);
+        engine->trace().SetListener(nullptr);
         EXPECT_EQ(b.eventKind, c.taken ? c.kind : 0);
         EXPECT_EQ(director->eventQueued, !c.taken);
         if (c.placed) {
@@ -672,20 +683,14 @@ TEST_F(TileSpawnerTest, IntroEventKinds) {
                 EXPECT_EQ(placed->GetComponent<HitDebrisObject>()->hitLevel, 5);
             }
         }
-        GameObject* hint = Copy("Hint");
-        EXPECT_EQ(hint != nullptr, c.hintStep != 0);
-        if (hint) {
-            EXPECT_EQ(hint->GetComponent<HintStarter>()->stepId, c.hintStep);
-        }
+        EXPECT_EQ(Copy("Hint"), nullptr) << "a starter is gone by the end of its first frame";
+        EXPECT_EQ(shown, c.hintStep != 0 ? std::vector<int>{c.hintStep} : std::vector<int>{});
         // Scripted content leaves the counter; the rest take a plain tile (density -10).
         const bool scripted = c.taken && c.kind != 0;
         EXPECT_EQ(director->tilesSinceSpecial, scripted ? 3 : 4);
         EXPECT_TRUE(director->hitObjectDue);
         test::StepFrames(*engine, 7);
         EXPECT_EQ(!TileAlive(), c.removed);
-        if (hint) {
-            EXPECT_NE(Copy("Hint"), nullptr) << "the hint starter stays";
-        }
     }
 }
 
