@@ -23,6 +23,7 @@ SB_REGISTER_COMPONENT(MissionPanelState) {
     t.Field("windowOpen", &M::windowOpen);
     t.Field("dailyRow", &M::dailyRow);
     t.Field("dailyTarget", &M::dailyTarget);
+    t.ExecutionOrder(M::kExecutionOrder);
     t.Start(&M::ReadPanelState);
 }
 

@@ -208,8 +208,8 @@ TEST_P(RunScreensFitTest, TheHudAndThePauseScreenFitAndTheirButtonsPress) {
         << "the pause camera shows only the pause screen";
     EXPECT_EQ(SeenBy(hud, screen->transform(), true), none)
         << "the HUD camera shows no part of the pause screen";
-    for (const char* part :
-         {"PauseTitle", "ResumeButton", "ResumeLabel", "LeaveButton", "LeaveLabel"}) {
+    for (const char* part : {"PauseTitle", "RunSoFarPanel/RunSoFarPlate", "ResumeButton",
+                             "ResumeLabel", "LeaveButton", "LeaveLabel"}) {
         EXPECT_TRUE(Inside(DrawnRect(pauseCamera, screen->transform().Find(part)), view)) << part;
     }
 

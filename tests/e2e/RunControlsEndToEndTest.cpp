@@ -101,7 +101,7 @@ TEST_F(RunControlsEndToEndTest, LeaveLeavesThePausedRun) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "leave" + std::to_string(n++);
-        const std::string played = Play("1.0 tap 638 1\n3.0 tap 320 328\n", "4", name, c.extra);
+        const std::string played = Play("1.0 tap 638 1\n3.0 tap 320 147\n", "4", name, c.extra);
         ASSERT_FALSE(played.empty()) << c.extra;
         const Json dump = Json::parse(played);
         EXPECT_EQ(dump["timeScale"].get<double>(), 1.0) << c.extra;

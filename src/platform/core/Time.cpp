@@ -11,6 +11,7 @@ void Time::setTimeScale(float scale) {
 void Time::BeginFrame(double realDelta) {
     if (!(realDelta >= 0.0)) realDelta = 0.0;
     ++frameCount_;
+    frameStartRealtime_ = realtime_;
     realtime_ += realDelta;
     // A long stall (debugger, window drag) must not turn into a burst of catch-up steps.
     double clamped = realDelta > maximumDeltaTime_ ? maximumDeltaTime_ : realDelta;

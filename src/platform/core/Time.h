@@ -15,6 +15,8 @@ public:
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
     double realtimeAsDouble() const { return realtime_; }
+    // Real time when the current frame began (0 throughout the first frame).
+    double frameStartRealtime() const { return frameStartRealtime_; }
     float timeSinceLevelLoad() const { return static_cast<float>(time_ - levelLoadTime_); }
     float fixedTime() const { return static_cast<float>(fixedTime_); }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
@@ -38,6 +40,7 @@ public:
 private:
     double time_ = 0;
     double realtime_ = 0;
+    double frameStartRealtime_ = 0;
     double fixedTime_ = 0;
     double levelLoadTime_ = 0;
     float deltaTime_ = 0;

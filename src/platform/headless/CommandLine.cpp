@@ -154,6 +154,10 @@ RunnerOptions CommandLine::Parse(const std::vector<std::string>& args) {
             if (!ReadInteger(v, o.deviceGeneration) || o.deviceGeneration < 0) {
                 BadValue(flag, v, "a whole number >= 0");
             }
+        } else if (flag == "--now") {
+            const std::string& v = r.Value(flag);
+            o.now = DateTime::ParseStored(v);
+            if (!o.now) BadValue(flag, v, "a local date and time \"YYYY-MM-DD HH:MM:SS\"");
         } else if (flag == "--network") {
             const std::string& v = r.Value(flag);
             if (v == "none") {
@@ -218,6 +222,9 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
                            int:V, float:V or string:V forces the type
   --device-generation N    device generation the services report (default 0)
   --network KIND           network the services report: none, carrier or lan (default lan)
+  --now "YYYY-MM-DD HH:MM:SS"
+                           start the wall clock (dates of missions and decorations) at this
+                           local time; it runs on with the run's real time
   --bot                    a test driver plays the run ()" +
            level + R"() with swipes and tilt
   --stats FILE             write soak statistics (frame cost, objects, routines, invokes,

@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/RunningWallClock.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/headless/FrameStatsRecorder.h"
@@ -72,6 +73,9 @@ int Runner::Run(const RunnerOptions& options, Backend& backend,
         Complain(fmt::format("cannot load the content: {}", e.what()));
         return 1;
     }
+
+    if (options.now)
+        engine->SetClock(std::make_unique<RunningWallClock>(*options.now, engine->time()));
 
     Trace& trace = engine->trace();
     if (!options.traceFile.empty() && !trace.Open(options.traceFile)) {

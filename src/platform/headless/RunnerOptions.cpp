@@ -46,6 +46,11 @@ Json RunnerOptions::ToJson() const {
     }
     j["set"] = std::move(set);
     j["deviceGeneration"] = deviceGeneration;
+    if (now) {
+        j["now"] = now->ToStoredString();
+    } else {
+        j["now"] = nullptr;
+    }
     j["network"] = NetworkKindName(network);
     j["bot"] = bot;
     j["stats"] = statsFile.string();

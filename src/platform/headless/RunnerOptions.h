@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Json.h"
 #include "platform/headless/PrefSetting.h"
@@ -29,6 +30,9 @@ struct RunnerOptions {
     std::filesystem::path traceFile;   // JSON-lines event stream
     std::vector<PrefSetting> prefs;    // --set, in command-line order
     int deviceGeneration = 0;
+    // The wall clock's local date and time at the first frame; it runs on with the real time.
+    // None: the machine's clock.
+    std::optional<DateTime> now;
     NetworkKind network = NetworkKind::Lan;
     std::filesystem::path screenshotFile;   // desktop: where to save a picture of the window
     bool fullscreen = false;                // desktop

@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "TestEngine.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FixedWallClock.h"
+#include "platform/core/RunningWallClock.h"
 #include "platform/core/SystemWallClock.h"
+#include "platform/core/Time.h"
 #include "platform/core/TimeSpan.h"
 
 namespace sb {
@@ -151,6 +154,23 @@ TEST(DateTimeTest, FixedClockShowsWhatItIsSet) {
     EXPECT_EQ(asClock.Now(), At(2026, 12, 22, 0, 17, 56));
     clock.Set(At(2030, 1, 1));
     EXPECT_EQ(asClock.Now(), At(2030, 1, 1));
+}
+
+TEST(DateTimeTest, RunningClockStartsWhereItIsSetAndRunsOnWithRealTimeNotGameTime) {
+    auto engine = test::MakeEngine();
+    engine->SetClock(
+        std::make_unique<RunningWallClock>(At(2026, 12, 26, 11, 59, 59), engine->time()));
+    const WallClock& clock = engine->clock();
+    EXPECT_EQ(clock.Now(), At(2026, 12, 26, 11, 59, 59));
+    test::StepFrames(*engine, 1);
+    EXPECT_EQ(clock.Now(), At(2026, 12, 26, 11, 59, 59)) << "the first frame reads the start";
+    test::StepFrames(*engine, 60);
+    EXPECT_EQ(clock.Now().ToStoredString(), "2026-12-26 12:00:00");
+    // A paused game (time scale near 0) keeps the wall clock running.
+    engine->time().setTimeScale(0.0001f);
+    test::StepFrames(*engine, 120);
+    EXPECT_EQ(clock.Now().ToStoredString(), "2026-12-26 12:00:02");
+    EXPECT_LT(engine->time().timeAsDouble(), 1.02) << "game time stood nearly still";
 }
 
 TEST(DateTimeTest, SystemClockGivesAPlausibleLocalDate) {
