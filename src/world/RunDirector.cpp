@@ -213,6 +213,10 @@ int RunDirector::TakePendingEvent() {
     return queuedEvent;
 }
 
+bool RunDirector::FirstContentFault(std::string_view what) {
+    return contentFaults_.emplace(what).second;
+}
+
 Routine RunDirector::StartDirectorEvent() {
     return DirectorEventRoutine();
 }

@@ -10,6 +10,10 @@
 // the engine call Tick every 0.02 s. DirectorUpdate is the per-frame message from the first frame.
 // Every time field holds Time::time values in seconds; distances are in the player run's
 // distance measure.
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -122,6 +126,9 @@ public:
     void DirectorUpdate();
     // The queued scripted event (clearing the queue), or 0 when none is queued.
     int TakePendingEvent();
+    // True the first time a content fault named `what` is reported in this run, so the road's
+    // tiles log a fault of their scene data once, not once per tile.
+    bool FirstContentFault(std::string_view what);
     // A new scripted intro routine bound to the director.
     Routine StartDirectorEvent();
     // Called by name every kTickInterval: junction window, coin text, intro routine start.
@@ -146,6 +153,7 @@ public:
 private:
     // Stretch A or B is being built or due to open.
     bool StretchUnderWay() const;
+    std::set<std::string, std::less<>> contentFaults_;
     void SwitchAudioOn(GameObject* object, bool play);
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/Trace.h"
 #include "run/PlayerRunController.h"
 #include "world/RoadChainBuilder.h"
+#include "world/RoadTileSpawnerB.h"
 #include "world/RunDirector.h"
 
 namespace sb {
@@ -48,6 +49,15 @@ protected:
         auto source = std::make_unique<ScriptedRandom>();
         draws = source.get();
         engine->random().SetSource(std::move(source));
+        // The builder's draws only: the pieces' tile spawners stay switched off (their own
+        // tests script theirs), and the course flags are read off them unstarted.
+        for (const char* piece :
+             {"RoadStraight", "StretchAStraight", "StretchBStraight", "LongPieceD"}) {
+            std::vector<RoadTileSpawner*> spawners;
+            engine->content().RequirePrefab(piece).GetComponentsInChildren(spawners, true);
+            for (RoadTileSpawner* s : spawners)
+                s->setEnabled(false);
+        }
         test::AddSceneText(*engine, kScene);
         player = engine->scene().Find("PlayerObject");
         director = engine->scene().Find("DirectorObject")->GetComponent<RunDirector>();
@@ -513,6 +523,34 @@ TEST_F(RoadEventTest, BuildsTheEventCases) {
         EXPECT_EQ(events, c.events);
         c.check(*director);
     }
+}
+
+// The course's fourteen straights, in order, carry the content the course prescribes in their
+// tile spawner's flags, each with contentPending.
+TEST_F(RoadEventTest, CourseFlagsOnEachStraight) {
+    director->coursePiecesLeft = 14;
+    const char* expected[] = {"plain",  "special2", "none",   "special1", "none",
+                              "narrow", "plain",    "narrow", "plain",    "special1",
+                              "none",   "special2", "none",   "special1"};
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        draws->QueueInt(0);  // the straight's mirror choice
+        BuildAt();
+        GameObject* straight = nullptr;
+        for (GameObject* root : engine->scene().roots()) {
+            if (root->name == "RoadStraight") straight = root;  // the newest
+        }
+        ASSERT_NE(straight, nullptr);
+        const auto* b = straight->GetComponent<RoadTileSpawnerB>();
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->contentPending);
+        const std::string flags =
+            std::string(b->plainTile ? "plain" : "") + (b->pendingSpecial1 ? "special1" : "") +
+            (b->pendingSpecial2 ? "special2" : "") + (b->pendingNarrow ? "narrow" : "");
+        EXPECT_EQ(flags.empty() ? "none" : flags, expected[i]);
+        straight->name = "CheckedStraight";
+    }
+    EXPECT_EQ(director->coursePiecesLeft, 0);
 }
 
 // A junction inside a stretch: both branches continue the stretch and count it down, since the
