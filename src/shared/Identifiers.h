@@ -281,8 +281,10 @@ inline constexpr Id BoardDayTextureA09 = "BoardDayTextureA09";
 inline constexpr Id BoardDayTextureB09 = "BoardDayTextureB09";
 
 // --- shaders found by name -----------------------------------------------------------------------
-inline constexpr Id BurnableShaderName = "BurnableShaderName";
-inline constexpr Id BurnShaderName = "BurnShaderName";
+// Burnable props (lit, FloatPropertyD their glow) and the burn they turn to (lit, transparent,
+// FloatPropertyF their opacity).
+inline constexpr Id BurnableShaderName = "Lit/Burnable";
+inline constexpr Id BurnShaderName = "Lit/Burn";
 
 // --- animation clips ---------------------------------------------------------------------------
 inline constexpr Id PreviewCrossFadeClip = "PreviewCrossFadeClip";

@@ -14,9 +14,15 @@
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Trace.h"
 #include "run/PlayerRunController.h"
+#include "world/DirectorSpawner.h"
+#include "world/KnockedBody.h"
+#include "world/PropGroupSpawnerA.h"
+#include "world/PropGroupSpawnerB.h"
 #include "world/RoadChainBuilder.h"
 #include "world/RoadTileSpawnerB.h"
+#include "world/RoadsideSpawner.h"
 #include "world/RunDirector.h"
+#include "world/ScatterSpawner.h"
 
 namespace sb {
 namespace {
@@ -58,11 +64,33 @@ protected:
             for (RoadTileSpawner* s : spawners)
                 s->setEnabled(false);
         }
+        // Nor do the pieces' props draw (their own tests script theirs).
+        for (const char* piece :
+             {"RoadStraight", "RoadRightTurn", "RoadLeftTurn", "RoadJunction", "StretchAStraight",
+              "StretchARightTurn", "StretchALeftTurn", "StretchAJunction", "StretchAGate",
+              "StretchBStraight", "StretchBLeftTurn", "StretchBRightTurn", "StretchBJunction",
+              "StretchBAltStraight", "StretchBGate", "LongPieceA", "LongPieceB", "LongPieceC",
+              "LongPieceD"}) {
+            SwitchOff<PropGroupSpawnerA, PropGroupSpawnerB, ScatterSpawner, RoadsideSpawner,
+                      DirectorSpawner, KnockedBody>(engine->content().RequirePrefab(piece));
+        }
         test::AddSceneText(*engine, kScene);
         player = engine->scene().Find("PlayerObject");
         director = engine->scene().Find("DirectorObject")->GetComponent<RunDirector>();
         director->zoneActive = false;
         engine->Step(test::kFrame);  // the spawn point starts and samples the speed
+    }
+
+    template <class... T>
+    static void SwitchOff(GameObject& prefab) {
+        (SwitchOffAll<T>(prefab), ...);
+    }
+    template <class T>
+    static void SwitchOffAll(GameObject& prefab) {
+        std::vector<T*> found;
+        prefab.GetComponentsInChildren(found, true);
+        for (T* c : found)
+            c->setEnabled(false);
     }
 
     void Draw(std::initializer_list<int> values) {

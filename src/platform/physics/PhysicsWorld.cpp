@@ -74,7 +74,13 @@ uint64_t ChainVersion(const Transform& t) {
 
 btTransform ColliderWorldPose(const Collider& c) {
     const Transform& t = c.transform();
-    return btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.center())));
+    // A scale gone to infinity (or a non-number) would make the centre a non-number; the shape
+    // is bounded then anyway, so it sits at the object's position.
+    Vector3 centre = t.TransformPoint(c.center());
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) {
+        centre = t.position();
+    }
+    return btTransform(Bt(t.rotation()), Bt(centre));
 }
 
 void StorePose(float* out, const btTransform& t) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,38 @@ TEST(PhysicsQueryTest, RaycastHitsTriggerThroughItsLayerOnly) {
     ASSERT_EQ(all.size(), 1u);
     auto around = engine.physics().OverlapSphere({1.5f, 0, 5}, 1.2f);
     EXPECT_EQ(around.size(), 2u);
+}
+
+// An object scaled without bound (a prop grown every frame, or a scale gone to infinity or to
+// a non-number) keeps a shape of at most 1e6 units: its trigger still meets a body 5000 units
+// away, a ray still reaches its face, and nothing else in the world is disturbed.
+TEST(PhysicsTriggerTest, UnboundedScalesKeepABoundedShape) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float scale : {1e12f, inf, nan}) {
+        SCOPED_TRACE(scale);
+        Engine engine(EngineOptions{.quietLog = true});
+        Built grown = Make<SphereCollider>(engine, "Grown", {0, 0, 0});
+        grown.object->GetComponent<SphereCollider>()->setIsTrigger(true);
+        grown.object->AddComponent<Rigidbody>()->setIsKinematic(true);
+        Built far = Make<BoxCollider>(engine, "Far", {5000, 0, 0});
+        Built box = Make<BoxCollider>(engine, "Box", {0, 0, -50});
+        Ground(engine, -20.0f);
+        StepFrames(engine, 2);
+        grown.object->transform().setLocalScale({scale, scale, scale});
+        box.object->transform().setLocalScale({scale, 1, 1});
+        StepFrames(engine, 3);
+        if (std::isnan(scale)) {
+            // A non-number counts as the least size: nothing is reached.
+            EXPECT_EQ(grown.probe->Count("te:Far"), 0);
+            continue;
+        }
+        EXPECT_EQ(grown.probe->Count("te:Far"), 1);
+        EXPECT_EQ(far.probe->Count("te:Grown"), 1);
+        RaycastHit hit;
+        ASSERT_TRUE(engine.physics().Raycast({0, 0, -1.5e6f}, {0, 0, 1}, 1e6f, hit));
+        EXPECT_NEAR(hit.point.z, -1e6f, 1.0f);
+    }
 }
 
 TEST(PhysicsQueryTest, NegativeScaleMirrorsTheBoxCentre) {
