@@ -13,6 +13,7 @@
 
 namespace sb {
 
+class Collider;
 class Engine;
 class Scene;
 class TypeInfo;
@@ -83,6 +84,7 @@ public:
 private:
     friend class Scene;
     friend class Content;
+    friend class PhysicsWorld;
     Component* Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
 public:
@@ -101,6 +103,9 @@ private:
     bool pendingRemoval_ = false;
     bool keepOnLoad_ = false;
     size_t sceneIndex_ = 0;
+    // The physics world's colliders on this object (linked through Collider): what it re-syncs
+    // when this object's transform or an ancestor's is filed as changed.
+    Collider* worldColliders_ = nullptr;
 };
 
 // --- templates ------------------------------------------------------------------------------

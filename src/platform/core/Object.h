@@ -16,16 +16,23 @@ struct ObjectLife {
 
 class Object {
 public:
-    Object() : life_(std::make_shared<ObjectLife>()) {}
+    Object() = default;
     // A copy is a new object: it never shares the original's life record.
-    Object(const Object&) : life_(std::make_shared<ObjectLife>()) {}
+    Object(const Object&) {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() {
+        if (life_) life_->alive = false;
+    }
 
-    const std::shared_ptr<ObjectLife>& life() const { return life_; }
+    // Made at the first call (the first handle, or the removal that names the object): most
+    // objects never get a handle, and the record is an allocation of its own.
+    const std::shared_ptr<ObjectLife>& life() const {
+        if (!life_) life_ = std::make_shared<ObjectLife>();
+        return life_;
+    }
 
 private:
-    std::shared_ptr<ObjectLife> life_;
+    mutable std::shared_ptr<ObjectLife> life_;
 };
 
 }  // namespace sb

@@ -39,6 +39,28 @@ Scene::~Scene() {
     objects_.clear();
 }
 
+// --- changed transforms ------------------------------------------------------------------------
+
+void Scene::FileChanged(Transform& t) {
+    t.changedSlot_ = static_cast<int32_t>(changedTransforms_.size());
+    changedTransforms_.push_back(&t);
+}
+
+void Scene::ForgetChanged(Transform& t) {
+    changedTransforms_[static_cast<size_t>(t.changedSlot_)] = nullptr;
+    t.changedSlot_ = -1;
+}
+
+void Scene::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : changedTransforms_) {
+        if (!t) continue;
+        t->changedSlot_ = -1;
+        out.push_back(t);
+    }
+    changedTransforms_.clear();
+}
+
 // --- creation ---------------------------------------------------------------------------------
 
 void Scene::Own(std::unique_ptr<GameObject> object) {

@@ -97,6 +97,13 @@ public:
     // Takes ownership of objects built elsewhere (scene loading) and activates them.
     void Adopt(std::vector<std::unique_ptr<GameObject>> objects);
 
+    // Transforms whose local pose or parent changed since the last call, each once, in the order
+    // of their first change (a destroyed one is left out); the list starts anew. Read by the
+    // physics each step: what moved is these transforms and their subtrees.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
+    void FileChanged(Transform& t);
+    void ForgetChanged(Transform& t);
+
 private:
     struct ListEntry {
         Component* component;
@@ -114,6 +121,8 @@ private:
     std::vector<ListEntry>& ListFor(Message m);
 
     Engine& engine_;
+    // Declared before the objects: transforms freed in the teardown still reach it.
+    std::vector<Transform*> changedTransforms_;  // null where a filed transform was freed
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<ListEntry> updates_, lateUpdates_, fixedUpdates_;

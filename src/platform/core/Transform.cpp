@@ -29,6 +29,16 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
+Transform::~Transform() {
+    if (changedSlot_ >= 0) gameObject().scene()->ForgetChanged(*this);
+}
+
+void Transform::FileChange() {
+    // A transform outside a scene (a prefab template, an object being loaded) is filed by no
+    // one: its colliders enter the world later and read their pose then.
+    if (Scene* scene = gameObject().scene()) scene->FileChanged(*this);
+}
+
 void Transform::setLocalPosition(const Vector3& p) {
     localPosition_ = p;
     Touch();

@@ -20,6 +20,7 @@ enum class Space { Self, World };
 class Transform : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
     Transform(const Transform& o)
         : Component(o),
           localPosition_(o.localPosition_),
@@ -85,7 +86,9 @@ public:
     Transform* FindDeep(std::string_view name) const;
 
     // Bumped by every change of this transform's local pose or parent; observers (physics,
-    // rendering) compare with their last seen value.
+    // rendering) compare with their last seen value. A change also files the transform, once,
+    // in its scene's list of changed transforms (Scene::TakeChangedTransforms): what moved in a
+    // step is this transform and its subtree.
     uint32_t localVersion() const { return localVersion_; }
 
     // Hierarchy building outside a scene (content loading, copies): links without keeping the
@@ -95,7 +98,11 @@ public:
 
 private:
     friend class Scene;
-    void Touch() { ++localVersion_; }
+    void Touch() {
+        ++localVersion_;
+        if (changedSlot_ < 0) FileChange();
+    }
+    void FileChange();
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -105,6 +112,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t localVersion_ = 0;
+    int32_t changedSlot_ = -1;  // index in the scene's changed list, -1 while not in it
 };
 
 }  // namespace sb

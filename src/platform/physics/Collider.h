@@ -66,6 +66,8 @@ private:
     btCollisionObject* object_ = nullptr;  // own object (static or trigger); null in a compound
     int childIndex_ = -1;                  // index in the body's compound shape
     size_t listIndex_ = 0;                 // position in the world's collider list
+    Collider* nextOnObject_ = nullptr;     // the next of the world's colliders on this object
+    bool syncQueued_ = false;              // in this step's list of colliders to re-sync
     uint64_t id_ = 0;                      // registration order: the order of contact pairs
     uint64_t seenVersion_ = ~0ull;         // transform chain version of the last pose sync
     const void* seenParent_ = nullptr;     // parent transform at the last owner lookup

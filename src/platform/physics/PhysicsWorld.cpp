@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -9,6 +10,7 @@
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collision.h"
@@ -250,6 +252,9 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.id_ = nextId_++;
     c.listIndex_ = colliders_.size();
     colliders_.push_back(&c);
+    GameObject& go = c.gameObject();
+    c.nextOnObject_ = go.worldColliders_;
+    go.worldColliders_ = &c;
     AttachToBullet(c, FindOwner(c));
 }
 
@@ -263,6 +268,13 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     colliders_[i] = colliders_.back();
     colliders_[i]->listIndex_ = i;
     colliders_.pop_back();
+    for (Collider** link = &c.gameObject().worldColliders_; *link; link = &(*link)->nextOnObject_) {
+        if (*link == &c) {
+            *link = c.nextOnObject_;
+            break;
+        }
+    }
+    c.nextOnObject_ = nullptr;
     c.world_ = nullptr;
     ExitPairsOf(c, notify);
 }
@@ -276,7 +288,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
 void PhysicsWorld::AttachToBullet(Collider& c, Rigidbody* owner) {
     const Transform& t = c.transform();
     c.shapeScale_ = Abs(t.lossyScale());
-    c.shape_ = c.CreateShape(c.shapeScale_).release();
+    c.shape_ = Share(c.CreateShape(c.shapeScale_));
     c.seenVersion_ = ChainVersion(t);
     c.seenParent_ = t.parent();
     c.sweepValid_ = false;
@@ -325,7 +337,7 @@ void PhysicsWorld::DetachFromBullet(Collider& c) {
         b.solids_.pop_back();
         RefreshBodyShape(b);
     }
-    delete c.shape_;
+    Release(c.shape_);
     c.shape_ = nullptr;
     c.body_ = nullptr;
     c.childIndex_ = -1;
@@ -446,6 +458,53 @@ void PhysicsWorld::RefreshBodyShape(Rigidbody& b) {
     PlaceBodyInBullet(b);
 }
 
+namespace {
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// What makes two shapes the same to Bullet; false for kinds that are not shared.
+bool KeyOf(const btCollisionShape& shape, std::array<uint32_t, 5>& key) {
+    const int type = shape.getShapeType();
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        key = {static_cast<uint32_t>(type),
+               Bits(static_cast<const btSphereShape&>(shape).getRadius()), 0, 0, 0};
+        return true;
+    }
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        const btVector3& half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithoutMargin();
+        key = {static_cast<uint32_t>(type), Bits(half.x()), Bits(half.y()), Bits(half.z()),
+               Bits(shape.getMargin())};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+btCollisionShape* PhysicsWorld::Share(std::unique_ptr<btCollisionShape> shape) {
+    ShapeKey key;
+    if (!KeyOf(*shape, key)) return shape.release();
+    SharedShape& shared = shapes_[key];
+    if (!shared.shape) shared.shape = std::move(shape);
+    ++shared.users;
+    return shared.shape.get();
+}
+
+void PhysicsWorld::Release(btCollisionShape* shape) {
+    if (!shape) return;
+    ShapeKey key;
+    if (!KeyOf(*shape, key)) {
+        delete shape;
+        return;
+    }
+    auto it = shapes_.find(key);
+    if (it != shapes_.end() && --it->second.users == 0) shapes_.erase(it);
+}
+
 // --- stepping ---------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncColliderObject(Collider& c, bool force) {
@@ -461,6 +520,34 @@ void PhysicsWorld::SyncColliderObject(Collider& c, bool force) {
     c.seenVersion_ = v;
     c.object_->setWorldTransform(ColliderWorldPose(c));
     UpdateBroadphaseBox(c);
+}
+
+void PhysicsWorld::QueueMovedColliders() {
+    engine_.scene().TakeChangedTransforms(changed_);
+    moved_.clear();
+    // A filed transform stands for its subtree; one filed inside another's subtree is walked
+    // twice, the flag keeps its colliders once.
+    std::vector<const Transform*>& stack = walk_;
+    for (const Transform* root : changed_) {
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            const Transform* t = stack.back();
+            stack.pop_back();
+            for (Collider* c = t->gameObject().worldColliders_; c; c = c->nextOnObject_) {
+                if (c->syncQueued_ || !c->object_) continue;
+                c->syncQueued_ = true;
+                moved_.push_back(c);
+            }
+            for (const Transform* child : t->children())
+                stack.push_back(child);
+        }
+    }
+    // Registration-list order, as a poll of every collider would meet them.
+    auto byList = [](const Collider* a, const Collider* b) {
+        return a->listIndex_ < b->listIndex_;
+    };
+    if (!std::is_sorted(moved_.begin(), moved_.end(), byList))
+        std::sort(moved_.begin(), moved_.end(), byList);
 }
 
 void PhysicsWorld::UpdateBroadphaseBox(Collider& c) {
@@ -570,8 +657,9 @@ void PhysicsWorld::Step(float dt) {
     fixedDt_ = dt;
     for (size_t i = 0; i < bodies_.size(); ++i)
         SyncBodyFromTransform(*bodies_[i], dt);
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
+    QueueMovedColliders();
+    for (Collider* c : moved_) {
+        c->syncQueued_ = false;
         if (c->object_) SyncColliderObject(*c, false);
     }
     if (rebuildWait_ < 0 && treeInserts_ >= kRebuildAfterInserts &&

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@
 class btDbvtBroadphase;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
@@ -40,6 +42,7 @@ namespace sb {
 
 class Engine;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -128,7 +131,15 @@ private:
     void DestroyBulletBody(Rigidbody& b);
     void PlaceBodyInBullet(Rigidbody& b);
     void RefreshBodyShape(Rigidbody& b);
+    // Colliders of the same kind and size share one shape (spheres and boxes; a pickup field's
+    // thousands of equal triggers hold one): Share takes a new shape and returns the one to use,
+    // Release gives it back.
+    btCollisionShape* Share(std::unique_ptr<btCollisionShape> shape);
+    void Release(btCollisionShape* shape);
     void SyncColliderObject(Collider& c, bool force);
+    // Own-object colliders on the transforms filed as changed since the last step and their
+    // subtrees, in registration order (the order the syncs reach Bullet in).
+    void QueueMovedColliders();
     // The collider's own object moved: its broadphase box follows (see kTriggerBroadphaseMargin).
     void UpdateBroadphaseBox(Collider& c);
     bool SyncChildPose(Collider& c, Rigidbody& b);
@@ -156,6 +167,13 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
+    using ShapeKey = std::array<uint32_t, 5>;  // shape type and its dimensions' bits
+    struct SharedShape {
+        std::unique_ptr<btCollisionShape> shape;
+        size_t users = 0;
+    };
+    std::map<ShapeKey, SharedShape> shapes_;
+
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     uint64_t nextId_ = 1;
@@ -166,6 +184,9 @@ private:
     std::vector<Event> events_;
     std::vector<ContactPoint> eventContacts_;
     std::vector<Collider*> sweepHits_;
+    std::vector<Transform*> changed_;
+    std::vector<Collider*> moved_;
+    std::vector<const Transform*> walk_;
     bool silent_ = false;  // tearing down: touch nothing but Bullet and the removed parts
 };
 

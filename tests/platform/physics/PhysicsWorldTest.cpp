@@ -325,6 +325,104 @@ TEST(PhysicsTriggerTest, CodeMovedTriggerWithoutBodyEntersAndExitsInTheStepItOve
     }
 }
 
+// The physics re-syncs only what the transform hierarchy filed as moved: a move of the object,
+// of a parent or grandparent (position, rotation, scale) or a new parent must be seen in the
+// step right after it, both ways (in and out).
+TEST(PhysicsTriggerTest, MovedTransformOrAncestorIsSeenInTheNextStep) {
+    struct Case {
+        const char* name;
+        // Moves the trigger into the body (in = true) or back out.
+        void (*move)(Transform& grand, Transform& parent, Transform& pickup, Transform& other,
+                     bool in);
+    };
+    const Case cases[] = {
+        {"object",
+         [](Transform&, Transform&, Transform& p, Transform&, bool in) {
+             p.setLocalPosition({in ? 0.0f : 5.0f, 0, in ? -5.0f : 0.0f});
+         }},
+        {"parent",
+         [](Transform&, Transform& p, Transform&, Transform&, bool in) {
+             p.setLocalPosition({in ? -5.0f : 0.0f, 0, in ? -5.0f : 0.0f});
+         }},
+        // The grandparent at (0, 0, 5) turns the chain's +5 x offset onto the origin.
+        {"grandparent turn",
+         [](Transform& g, Transform&, Transform&, Transform&, bool in) {
+             g.setLocalEulerAngles({0, in ? 90.0f : 0.0f, 0});
+         }},
+        // Scaled by 0 the chain's offset shrinks onto the grandparent, which moved to the origin.
+        {"grandparent scale",
+         [](Transform& g, Transform&, Transform&, Transform&, bool in) {
+             g.setLocalPosition({0, 0, in ? 0.0f : 5.0f});
+             g.setLocalScale(Vector3::one() * (in ? 0.01f : 1.0f));
+         }},
+        {"new parent", [](Transform&, Transform& parent, Transform& p, Transform& other,
+                          bool in) { p.SetParent(in ? &other : &parent, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(EngineOptions{.quietLog = true});
+        Built body = Make<BoxCollider>(engine, "Body", {0, 0, 0});  // unit box
+        body.object->AddComponent<Rigidbody>()->setIsKinematic(true);
+        Scene& scene = engine.scene();
+        Transform& grand = scene.CreateObject("Grand").transform();
+        grand.setLocalPosition({0, 0, 5});
+        Transform& parent = scene.CreateObject("Parent", &grand).transform();
+        parent.setLocalPosition({0, 0, 0});
+        Built pickup = Make<SphereCollider>(engine, "Pickup", {0, 0, 0}, &parent);
+        pickup.object->transform().setLocalPosition({5, 0, 0});
+        pickup.object->GetComponent<SphereCollider>()->setIsTrigger(true);  // radius 0.5
+        Transform& other = scene.CreateObject("Other").transform();
+        other.setLocalPosition({-5, 0, 0});
+        StepFrames(engine, 3);
+        ASSERT_TRUE(pickup.probe->seen.empty());
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            c.move(grand, parent, pickup.object->transform(), other, true);
+            engine.Step(0.02);  // one fixed step
+            EXPECT_EQ(pickup.probe->Count("te:Body"), round + 1);
+            c.move(grand, parent, pickup.object->transform(), other, false);
+            engine.Step(0.02);
+            EXPECT_EQ(pickup.probe->Count("tx:Body"), round + 1);
+        }
+        // A solid without a body under a moved parent: rays see it where it went at once.
+        Built wall = Make<BoxCollider>(engine, "Wall", {0, 0, 0}, &parent);
+        wall.object->transform().setLocalPosition({0, 20, 0});
+        engine.Step(0.02);
+        parent.setLocalPosition({0, -10, 0});
+        engine.Step(0.02);
+        RaycastHit hit;
+        ASSERT_TRUE(engine.physics().Raycast({-5, 10, 5}, {1, 0, 0}, 20, hit));
+        EXPECT_EQ(&hit.collider->gameObject(), wall.object);
+    }
+}
+
+// A transform filed as moved and then freed before the physics reads the list (moved in a late
+// update, destroyed at the end of that frame) is left out, not read.
+class MoveThenDestroy : public Behaviour {
+public:
+    void LateUpdate() {
+        transform().setLocalPosition({0, 0, 1});
+        Destroy(&gameObject());
+    }
+};
+SB_REGISTER_COMPONENT(MoveThenDestroy) {
+    t.LateUpdate(&MoveThenDestroy::LateUpdate);
+}
+
+TEST(PhysicsTriggerTest, TransformFreedAfterItsMoveIsLeftOut) {
+    Engine engine(EngineOptions{.quietLog = true});
+    Built doomed = Make<SphereCollider>(engine, "Doomed", {0, 0, 0});
+    Built child = Make<SphereCollider>(engine, "Child", {0, 0, 0}, &doomed.object->transform());
+    child.object->AddComponent<MoveThenDestroy>();
+    doomed.object->AddComponent<MoveThenDestroy>();
+    Built stays = Make<SphereCollider>(engine, "Stays", {3, 0, 0});
+    StepFrames(engine, 3);
+    EXPECT_EQ(engine.physics().colliderCount(), 1u);
+    stays.object->transform().setPosition({4, 0, 0});
+    StepFrames(engine, 1);
+    EXPECT_EQ(engine.physics().OverlapSphere({4, 0, 0}, 0.1f).size(), 1u);
+}
+
 TEST(PhysicsTriggerTest, TwoCollidersWithoutBodiesNeverReport) {
     Engine engine(EngineOptions{.quietLog = true});
     Built a = Make<BoxCollider>(engine, "A", {0, 0, 0});
