@@ -421,14 +421,17 @@ void Scene::RemoveRoot(GameObject& o) {
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        fn(o);
-        for (Transform* c : o.transform().children())
-            walk(c->gameObject());
-    };
-    std::vector<GameObject*> roots = roots_;
-    for (GameObject* r : roots)
-        walk(*r);
+    // Depth first in hierarchy order, with a stack of what is still to visit (one call of `fn`
+    // per object, no call per level).
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        fn(*o);
+        const std::vector<Transform*>& children = o->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
+    }
 }
 
 namespace {
