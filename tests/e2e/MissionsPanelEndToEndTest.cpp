@@ -1,22 +1,21 @@
 // A whole run of RunScene through the built `switchback` executable that earns awards (a first
-// run: an empty data folder), so the missions panel follows the crash at about 3 s. Below the
+// run: an empty data folder), so the missions panel follows the crash at about 6 s. Below the
 // mission rows the panel lists the run's two achievements (a score above 2, a coin picked up),
 // whose flying icons raise the shown multiplier from 10 to 12. Scripted taps on the panel's menu
 // button (the first touch is the pointer and holds the press button) first collect the waiting
 // mission row, if there is one, and then bring the results, which report the score exactly
 // once; the run's coins are banked once, when the run ends, before the panel.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -27,9 +26,9 @@ namespace fs = std::filesystem;
 
 // Where the panel's camera shows the menu button on the 640 × 960 headless screen.
 constexpr const char* kButtonPixel = "320 163";
-// Game seconds of the two taps: the panel is up 2.3 s after the crash at 3.2 s.
-constexpr double kFirstTap = 8.0;
-constexpr double kSecondTap = 15.0;
+// Game seconds of the two taps: the panel is up 2.3 s after the crash at 5.95 s.
+constexpr double kFirstTap = 11.0;
+constexpr double kSecondTap = 17.0;
 
 // The stored date-time form, local time, `hoursAgo` before now.
 std::string LocalDateHoursAgo(int hoursAgo) {
@@ -55,20 +54,17 @@ struct Outcome {
 class MissionsPanelEndToEnd : public ::testing::Test {
 protected:
     Outcome Run(const std::string& sets) {
-        // Tilting right after the lane's coins steers into the first obstacle (crash at 3.2 s).
-        std::ofstream(dir / "taps.txt") << "2.3 tilt 0.5\n"
-                                        << kFirstTap << " tap " << kButtonPixel << "\n"
-                                        << kSecondTap << " tap " << kButtonPixel << "\n";
-        const std::string command =
-            std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
-            "' --scene RunScene --set RunIntroStep=6 --seconds 19 --data-dir '" +
-            (dir / "data").string() + "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
-            (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
-            sets + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
+        // Without steering the run ends at the endless road's first turn (crash at 5.95 s), past
+        // the first pieces' coins.
+        std::ostringstream taps;
+        taps << kFirstTap << " tap " << kButtonPixel << "\n"
+             << kSecondTap << " tap " << kButtonPixel << "\n";
+        const e2e::Played p = e2e::Play(
+            dir, dir / "data",
+            e2e::Words("--scene RunScene --set RunIntroStep=6 --seconds 21 " + sets), taps.str());
         Outcome out;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
+        EXPECT_TRUE(p.ok()) << p.failure();
+        for (const Json& line : p.trace) {
             if (line["kind"] == "log" &&
                 line["message"].get<std::string>().starts_with("Run coins banked"))
                 out.bankedAt.push_back(line["t"].get<double>());
@@ -77,8 +73,7 @@ protected:
                 out.reportedAt = line["t"].get<double>();
             }
         }
-        const Json dump = e2e::ReadJson(dir / "dump.json");
-        for (const Json& o : dump["objects"]) {
+        for (const Json& o : p.dump["objects"]) {
             if (o["path"] == "/PlayerObject")
                 out.coins = o["components"]["PlayerRunController"]["coins"];
             if (o["path"] == "/ResultsScreenObject" && o["components"].contains("RunResultsScreen"))
@@ -88,8 +83,7 @@ protected:
             if (o["path"] == "/MissionsListObject")
                 out.shownMultiplier = o["components"]["MissionsList"]["shownMultiplier"];
         }
-        out.savedBalance =
-            e2e::ReadJson(dir / "data" / "prefs.json")["values"]["CoinBalance"]["int"];
+        out.savedBalance = e2e::SavedPrefs(dir / "data")["CoinBalance"];
         return out;
     }
 
