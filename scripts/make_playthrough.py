@@ -5,8 +5,9 @@ game's own buttons, as the playthrough end-to-end test and scripts/screenshots.s
 The script is found by playing, not guessed:
 - every tap is at a button's drawn place, read from the table of the level walk
   (`switchback_tests --gtest_filter=LevelReachability.*`), which taps each button there;
-- the runs' swipes are the road bot's (`--bot` traces each swipe with its frame), written out as
-  the same touches, so the replay drives exactly as the bot did;
+- the runs' swipes are the road bot's (`--bot-from S` lets it drive from the script's current
+  step on and traces each swipe with its frame), written out as the same touches, so the replay
+  drives exactly as the bot did;
 - each step's time comes from the trace of the script so far (a crash, a results screen, a level
   load), and each tap is checked by what it must cause before the next step is added.
 
@@ -71,6 +72,10 @@ class Playthrough:
     def comment(self, text):
         self.lines.append(f"# {text}")
 
+    def screen(self, name, seconds):
+        """A moment worth a picture: scripts/screenshots.sh takes one of each."""
+        self.lines.append(f"# screen {name} at {seconds:.2f}")
+
     def tap(self, seconds, level, state, path, why):
         x, y = self.buttons[(level, state, path)]
         self.lines.append(f"{at(frame_of(seconds))} tap {x} {y}  # {why}")
@@ -78,7 +83,7 @@ class Playthrough:
     def tap_point(self, seconds, point, why):
         self.lines.append(f"{at(frame_of(seconds))} tap {point[0]} {point[1]}  # {why}")
 
-    def run(self, seconds, bot=False, lines=None):
+    def run(self, seconds, bot=None, lines=None):
         """Plays the script (or the given lines) from a fresh data directory; the trace."""
         self.runs += 1
         tag = self.work / f"run{self.runs}"
@@ -86,8 +91,8 @@ class Playthrough:
         cmd = [str(BINARY), "--headless", "--data-dir", str(tag) + ".data", "--input",
                str(tag.with_suffix(".input")), "--seconds", f"{seconds:.2f}", "--trace",
                str(tag.with_suffix(".jsonl")), "--dump", str(tag.with_suffix(".json"))]
-        if bot:
-            cmd.append("--bot")
+        if bot is not None:
+            cmd += ["--bot-from", f"{bot:.4f}"]  # the script's own steps before it
         subprocess.run(cmd, check=True, capture_output=True)
         self.dump = json.loads(tag.with_suffix(".json").read_text())
         return [json.loads(line) for line in tag.with_suffix(".jsonl").read_text().splitlines()]
@@ -99,9 +104,9 @@ class Playthrough:
                 return o["activeInHierarchy"] and o["components"]["Camera"]["enabled"]
         return False
 
-    def swipes_of_bot(self, start, stop):
-        """The bot's swipes between two times, replayed as the same touches."""
-        for event in self.run(stop + 1, bot=True):
+    def add_swipes(self, trace, start, stop):
+        """The bot's swipes of a trace between two times, replayed as the same touches."""
+        for event in trace:
             if event["kind"] != "bot-swipe" or not start <= real(event) < stop:
                 continue
             dx, dy = SWIPE_DIRECTION[event["swipe"]]
@@ -173,15 +178,21 @@ def through_results(p, crash):
         if p.camera_on(RESULTS_CAMERA):
             p.tap(tap, *PANEL_BUTTON, "OK on the missions panel: collect")
             p.panel_collected = True
+            p.panel_at = tap
             return tap + 3
     sys.exit("the missions panel took no tap")
 
 
 def drive_and_crash(p, start, drive_seconds):
-    """The bot drives from `start` for a while; then nobody steers and the run crashes."""
-    p.swipes_of_bot(start, start + drive_seconds)
-    trace = p.run(start + drive_seconds + 60)
-    crash = first(trace, "crash", start + drive_seconds)
+    """The bot drives from `start` for a while (or until it crashes itself); then nobody steers
+    and the run crashes. The time of the crash."""
+    trace = p.run(start + drive_seconds + 1, bot=start)
+    stop = start + drive_seconds
+    own = first(trace, "crash", start)
+    if own and real(own) < stop:
+        stop = real(own)  # no swipe after it: one would land on the continue prompt
+    p.add_swipes(trace, start, stop)
+    crash = first(p.run(stop + 60), "crash", start)
     if not crash:
         sys.exit("the run did not crash")
     return real(crash)
@@ -195,10 +206,12 @@ def main():
 
     trace = p.run(3)
     menu_at = real(first(trace, "level", name=menu))
+    p.screen("startup", 0.3)
     p.comment("The intro run: the lessons, driven as the road bot drives, then a crash.")
     run_at = tap_leading_to(p, menu_at + 0.5, menu, "start", "/PlayButton", "SceneForAction22",
                             "Play")
-    trace = p.run(run_at + 100, bot=True)
+    p.screen("intro-hint", run_at + 8.5)
+    trace = p.run(run_at + 100, bot=run_at)
     lessons_end = first(trace, "hint", step=20)
     if not lessons_end:
         sys.exit("the intro run did not reach its last hint")
@@ -209,8 +222,10 @@ def main():
                              "Menu, on the results")
 
     p.comment("A normal run: a crash, a second chance, a crash, the missions panel.")
-    run_at = tap_leading_to(p, menu_at + 1, menu, "start", "/PlayButton", "SceneForAction22",
+    p.screen("menu", menu_at + 3.8)  # the garage open, the vehicle rolled out
+    run_at = tap_leading_to(p, menu_at + 4, menu, "start", "/PlayButton", "SceneForAction22",
                             "Play")
+    p.screen("run", run_at + 9)
     crash = drive_and_crash(p, run_at, 20)
     for i in range(20):
         t = crash + 1.6 + 0.25 * i
@@ -225,10 +240,13 @@ def main():
     results_at = through_results(p, crash)
     if not p.panel_collected:
         sys.exit("no missions panel came before the results")
+    p.screen("missions-panel", p.panel_at - 0.1)
+    p.screen("results", results_at + 0.9)
 
     p.comment("The shop: buy the selected upgrade, leave.")
     shop_at = tap_leading_to(p, results_at + 1, *results, results_path + "ShopButton",
                              "MenuReturnScene", "Shop, on the results")
+    p.screen("shop", shop_at + 2.4)
     before = p.dump["prefs"]
     p.tap(shop_at + 2.5, "MenuReturnScene", "start",
           "/ShopRoot/FrameBAnchor/ShopFrameB/CoinBuyButton", "BUY the selected upgrade")
@@ -245,6 +263,7 @@ def main():
     p.comment("The missions scene and back; a second run.")
     missions_at = tap_leading_to(p, menu_at + 1.5, menu, "start", "/MissionsButton",
                                  "MissionsScene", "Missions")
+    p.screen("missions", missions_at + 1.4)
     back_at = tap_leading_to(p, missions_at + 1.5, "MissionsScene", "start",
                              "/MainCameraObject/BackButton", menu, "Back, on the missions board")
     run_at = tap_leading_to(p, back_at + 1, menu, "start", "/PlayButton", "SceneForAction22",
