@@ -5,11 +5,7 @@
 // shop from the results and buys the selected upgrade, leaves, opens the missions board from the
 // menu and comes back, and starts a second run. The run is exactly the command a person types
 // (no --scene, no --set, default network).
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -40,29 +37,13 @@ TEST(PlaythroughEndToEnd, AFreshProfileReachesEveryScreenThroughTheGamesOwnButto
     const fs::path script = fs::path(SB_TEST_DATA_DIR) / "playthrough.input";
     const int seconds = ScriptSeconds(script);
     ASSERT_GT(seconds, 0) << script << " names no length";
-    e2e::TempDir tmp{"sb-playthrough-e2e"};
-    const fs::path& dir = tmp.path();
-    const std::string command =
-        std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR + "' --data-dir '" +
-        (dir / "data").string() + "' --input '" + script.string() + "' --seconds " +
-        std::to_string(seconds) + " --trace '" + (dir / "t.jsonl").string() + "' --dump '" +
-        (dir / "d.json").string() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const e2e::TempDir tmp("sb-playthrough-e2e");
+    const fs::path data = tmp.path() / "data";
+    const e2e::Played p = e2e::Play(
+        tmp.path(), data, {"--input", script.string(), "--seconds", std::to_string(seconds)});
+    ASSERT_TRUE(p.ok()) << p.failure();
 
-    const std::vector<Json> trace = e2e::ReadJsonLines(dir / "t.jsonl");
-    std::vector<std::string> levels, errors;
-    int earned = 0;
-    for (const Json& line : trace) {
-        if (line["kind"] == "level") levels.push_back(line["name"]);
-        if (line["kind"] != "log") continue;
-        const std::string message = line["message"];
-        if (line["level"] == "error") errors.push_back(message);
-        std::smatch m;
-        if (std::regex_search(message, m, std::regex(R"(^Run coins banked: (\d+)$)")))
-            earned += std::stoi(m[1]);
-    }
-    EXPECT_EQ(levels,
+    EXPECT_EQ(p.Levels(),
               (std::vector<std::string>{
                   "StartupScene", "MainMenuScene", "SceneForAction22", "RunScene",  // the intro run
                   "MainMenuScene",                   // Menu, on its results
@@ -73,9 +54,15 @@ TEST(PlaythroughEndToEnd, AFreshProfileReachesEveryScreenThroughTheGamesOwnButto
                   "MissionsScene", "MainMenuScene",  // Missions and Back
                   "SceneForAction22", "RunScene",    // the second run
               }));
-    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(p.LogLines("error"), std::vector<std::string>{});
 
-    const Json prefs = e2e::ReadJson(dir / "d.json")["prefs"];
+    int earned = 0;
+    for (const std::string& message : p.LogLines("info")) {
+        std::smatch m;
+        if (std::regex_match(message, m, std::regex(R"(Run coins banked: (\d+))")))
+            earned += std::stoi(m[1]);
+    }
+    const Json prefs = e2e::SavedPrefs(data);
     EXPECT_EQ(prefs["RunIntroStep"], 6);  // the lessons are done
     EXPECT_EQ(prefs["RunsPlayed"], 2);    // the second run has only started
     EXPECT_EQ(prefs["SecondChanceCount"], kFirstLaunchSecondChances - 1);
