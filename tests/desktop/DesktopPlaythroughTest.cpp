@@ -74,12 +74,8 @@ std::string LevelAt(const std::vector<Json>& trace, double seconds) {
 TEST(DesktopPlaythrough, EachScreenOfThePlaythroughIsDrawnInTheWindow) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run)";
     const fs::path script = fs::path(SB_TEST_DATA_DIR) / "playthrough.input";
-    std::vector<Screen> screens = Screens(script);
+    const std::vector<Screen> screens = Screens(script);
     ASSERT_GE(screens.size(), 6u) << script;
-#if defined(__SANITIZE_ADDRESS__)
-    // Minutes of play each under the sanitizers: the two early screens stand for the rest.
-    screens.resize(2);
-#endif
     const e2e::TempDir tmp("sb-desktop-playthrough");
 
     // Where the headless run is at each moment.
