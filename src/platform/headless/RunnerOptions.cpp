@@ -53,6 +53,7 @@ Json RunnerOptions::ToJson() const {
     }
     j["network"] = NetworkKindName(network);
     j["bot"] = bot;
+    j["botFrom"] = botFrom;
     j["stats"] = statsFile.string();
     return j;
 }
