@@ -339,6 +339,7 @@ inline constexpr Id PlayPurchaseMethod = "PlayPurchase";
 inline constexpr Id PlayConsumablePurchaseMethod = "PlayConsumablePurchase";
 inline constexpr Id RevealScreenMethod = "RevealScreen";
 inline constexpr Id DimScreenMethod = "DimScreen";
+inline constexpr Id UndimScreenMethod = "UndimScreen";
 // Store events sent between components on one object.
 inline constexpr Id OnProductReceived = "OnProductReceived";
 inline constexpr Id OnPurchaseSucceeded = "OnPurchaseSucceeded";
