@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchMain.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -61,7 +62,6 @@ void KeyCounts(benchmark::internal::Benchmark* b) {
         ->RangeMultiplier(10)
         ->Range(100, 100000)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(3)
         ->Complexity(benchmark::oN);
 }
 
@@ -102,13 +102,11 @@ void BM_RefuseDeepNesting(benchmark::State& state) {
         benchmark::DoNotOptimize(refusal);
     }
 }
-BENCHMARK(BM_RefuseDeepNesting)
-    ->ArgName("levels")
-    ->Arg(50000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(3);
+BENCHMARK(BM_RefuseDeepNesting)->ArgName("levels")->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sb
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return sb::RunBenchmarks(argc, argv);
+}

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchMain.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -200,40 +201,13 @@ void BM_LoadAdoptAndRemoveScene(benchmark::State& state) {
 }  // namespace
 }  // namespace sb
 
-BENCHMARK(sb::BM_EmptyFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(sb::BM_UpdateBehaviours)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(sb::BM_WaitingRoutines)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(sb::BM_InvokeRepeating)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(sb::BM_LoadSceneText)
-    ->Arg(500)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(sb::BM_LoadAdoptAndRemoveScene)
-    ->Arg(500)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(sb::BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(sb::BM_UpdateBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(sb::BM_WaitingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(sb::BM_InvokeRepeating)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+BENCHMARK(sb::BM_LoadSceneText)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(sb::BM_LoadAdoptAndRemoveScene)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return sb::RunBenchmarks(argc, argv);
+}

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchMain.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,9 +20,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Transform.h"
+#include "platform/prefs/Prefs.h"
 #include "run/PlayerRunController.h"
 #include "run/RoadBot.h"
 #include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 #include "world/RoadChainBuilder.h"
 #include "world/RunDirector.h"
 
@@ -33,6 +36,7 @@ constexpr int kWarmUpFrames = 60 * 60;  // 60 s of game time
 
 struct BotRun {
     BotRun() : engine(EngineOptions{.quietLog = true}) {
+        engine.prefs().SetInt(keys::RunIntroStep, 6);  // a normal run, not the intro lessons
         if (!engine.Start(ids::RunScene)) return;
         for (int i = 0; i < kWarmUpFrames; ++i)
             Frame();
@@ -149,11 +153,7 @@ void BM_BuildRoadPiece(benchmark::State& state) {
 }  // namespace
 }  // namespace sb
 
-BENCHMARK(sb::BM_RunSceneBotFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.5)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(sb::BM_RunSceneBotFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(sb::BM_BuildRoadPiece)
     ->ArgName("piece")
     ->Arg(sb::kStraight)
@@ -162,16 +162,9 @@ BENCHMARK(sb::BM_BuildRoadPiece)
     ->Arg(sb::kJunction)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->MinTime(0.3);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
     // The cached run goes before the statics its components were registered in.
-    sb::gRun.reset();
-    benchmark::Shutdown();
-    return 0;
+    return sb::RunBenchmarks(argc, argv, nullptr, [] { sb::gRun.reset(); });
 }

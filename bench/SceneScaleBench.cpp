@@ -17,6 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "BenchMain.h"
+#include "BulletPickupField.h"
+#include "FloorRatioReporter.h"
+#include "HeapBytes.h"
+#include "PickupFieldLayout.h"
 #include "platform/content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -84,13 +89,8 @@ SB_REGISTER_COMPONENT(BenchDriver) {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWarmUpFrames = 300;
-constexpr int kLanes = 5;
-constexpr float kLaneWidth = 1.5f;
-constexpr float kPickupSpacing = 3.0f;  // along the road, per lane
-constexpr float kSegmentLength = 20.0f;
-constexpr float kMinRoadLength = 600.0f;  // 8 s of driving
+namespace pf = pickup_field;
+using pf::kFrame;
 
 // The road, the player and N pickups in one engine, warmed up.
 class PickupField {
@@ -105,47 +105,45 @@ public:
         int playerLayer = std::max(0, settings.LayerIndex("Player"));
         int pickupLayer = std::max(0, settings.LayerIndex("Pickup"));
 
-        int rows = (pickups + kLanes - 1) / kLanes;
-        float length = std::max(kMinRoadLength, 40.0f + static_cast<float>(rows) * kPickupSpacing);
-        int segments = static_cast<int>(std::ceil(length / kSegmentLength));
-        length = static_cast<float>(segments) * kSegmentLength;
+        size_t heapBefore = HeapBytesInUse();
+        int segments = pf::Segments(pickups);
         for (int i = 0; i < segments; ++i) {
             GameObject& piece = scene.CreateObject("Road" + std::to_string(i));
             piece.layer = roadLayer;
-            piece.transform().setPosition(
-                Vector3(0.0f, -0.5f, (static_cast<float>(i) + 0.5f) * kSegmentLength));
-            piece.AddComponent<BoxCollider>()->setSize(Vector3(10.0f, 1.0f, kSegmentLength));
+            piece.transform().setPosition(Vector3(0.0f, -0.5f, pf::SegmentZ(i)));
+            piece.AddComponent<BoxCollider>()->setSize(Vector3(10.0f, 1.0f, pf::kSegmentLength));
         }
 
         GameObject& player = scene.CreateObject("Player");
         player.layer = playerLayer;
-        player.transform().setPosition(Vector3(0.0f, 0.55f, 5.0f));
+        player.transform().setPosition(Vector3(0.0f, pf::kPlayerY, pf::kPlayerStartZ));
         player.AddComponent<BoxCollider>()->setSize(Vector3(1.5f, 1.0f, 3.0f));
         auto* body = player.AddComponent<Rigidbody>();
         body->setFreezeRotationX(true);
         body->setFreezeRotationY(true);
         body->setFreezeRotationZ(true);
         driver_ = player.AddComponent<BenchDriver>();
-        driver_->startZ = 5.0f;
-        driver_->endZ = length - 10.0f;
+        driver_->speed = pf::kPlayerSpeed;
+        driver_->startZ = pf::kPlayerStartZ;
+        driver_->endZ = pf::PlayerEndZ(pickups);
 
         for (int i = 0; i < pickups; ++i) {
-            int lane = i % kLanes;
-            int row = i / kLanes;
             GameObject& p = scene.CreateObject("Pickup");
             p.layer = pickupLayer;
-            p.transform().setPosition(
-                Vector3((static_cast<float>(lane) - (kLanes - 1) * 0.5f) * kLaneWidth, 1.0f,
-                        20.0f + static_cast<float>(row) * kPickupSpacing));
+            p.transform().setPosition(Vector3(pf::PickupX(i), pf::kPickupY, pf::PickupZ(i)));
             auto* trigger = p.AddComponent<SphereCollider>();
-            trigger->setRadius(0.5f);
+            trigger->setRadius(pf::kPickupRadius);
             trigger->setIsTrigger(true);
             if (kinematic_) p.AddComponent<Rigidbody>()->setIsKinematic(true);
             auto* bob = p.AddComponent<BenchPickup>();
-            bob->phase = static_cast<float>(i % 17) * 0.37f;
+            bob->baseY = pf::kPickupY;
+            bob->phase = pf::PickupPhase(i);
         }
-        for (int i = 0; i < kWarmUpFrames; ++i)
+        for (int i = 0; i < pf::kWarmUpFrames; ++i)
             engine_.Step(kFrame);
+        bytesPerPickup_ = pickups > 0 ? static_cast<double>(HeapBytesInUse() - heapBefore) /
+                                            static_cast<double>(pickups)
+                                      : 0.0;
     }
 
     bool Matches(int pickups, bool kinematic) const {
@@ -154,12 +152,15 @@ public:
     Engine& engine() { return engine_; }
     // Trigger enters the player has heard so far.
     int pickupsHit() const { return driver_->pickupsHit; }
+    // Heap bytes the field holds per pickup after the warm-up (road and player included).
+    double bytesPerPickup() const { return bytesPerPickup_; }
 
 private:
     Engine engine_;
     int pickups_;
     bool kinematic_;
     BenchDriver* driver_ = nullptr;  // lives as long as the engine: the player is never removed
+    double bytesPerPickup_ = 0;
 };
 
 // One field at a time, kept across the repetitions of a benchmark (building and warming up the
@@ -186,6 +187,7 @@ void RunFrames(benchmark::State& state, bool kinematic) {
     state.SetComplexityN(n);
     state.counters["hits/frame"] = static_cast<double>(field.pickupsHit() - hitsBefore) / frames;
     state.counters["colliders"] = static_cast<double>(engine.physics().colliderCount());
+    state.counters["bytes/pickup"] = field.bytesPerPickup();
 }
 
 // Pickups as triggers without bodies: the player's body makes the pairs report.
@@ -196,6 +198,28 @@ void BM_PickupFieldFrame(benchmark::State& state) {
 // The same with a kinematic body on every pickup.
 void BM_PickupFieldFrameKinematic(benchmark::State& state) {
     RunFrames(state, true);
+}
+
+// The same field straight on Bullet: the floor of BM_PickupFieldFrame (the ratio table at the
+// end of the output sets the two side by side).
+std::unique_ptr<BulletPickupField> gFloor;
+
+void BM_PickupFieldFloor(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    if (!gFloor || gFloor->pickups() != n) {
+        gFloor.reset();
+        gFloor = std::make_unique<BulletPickupField>(n);
+    }
+    BulletPickupField& field = *gFloor;
+    int hitsBefore = field.hits();
+    for (auto _ : state)
+        field.Frame();
+    auto frames = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+    state.counters["hits/frame"] = static_cast<double>(field.hits() - hitsBefore) / frames;
+    state.counters["colliders"] = static_cast<double>(field.objectCount());
+    state.counters["bytes/pickup"] = field.bytesPerPickup();
 }
 
 // A piece of road content as a spawner copies it: a root with a solid box, a trigger, a mesh,
@@ -245,16 +269,25 @@ void BM_SpawnAndRemoveContent(benchmark::State& state) {
 }  // namespace
 }  // namespace sb
 
-BENCHMARK(sb::BM_PickupFieldFrame)
-    ->ArgName("N")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->Complexity(benchmark::oN);
+namespace {
+
+// 100 to 30,000 pickups, one frame in microseconds, the medians fitted to N.
+void PickupCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("N")
+        ->Arg(100)
+        ->Arg(1000)
+        ->Arg(3000)
+        ->Arg(10000)
+        ->Arg(30000)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.3)
+        ->Complexity(benchmark::oN);
+}
+
+}  // namespace
+
+BENCHMARK(sb::BM_PickupFieldFrame)->Apply(PickupCounts);
+BENCHMARK(sb::BM_PickupFieldFloor)->Apply(PickupCounts);
 BENCHMARK(sb::BM_PickupFieldFrameKinematic)
     ->ArgName("N")
     ->Arg(100)
@@ -262,8 +295,6 @@ BENCHMARK(sb::BM_PickupFieldFrameKinematic)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.3)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
     ->Complexity(benchmark::oN);
 BENCHMARK(sb::BM_SpawnAndRemoveContent)
     ->ArgName("pickups")
@@ -271,16 +302,14 @@ BENCHMARK(sb::BM_SpawnAndRemoveContent)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(0.2)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->MinTime(0.2);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    // The cached field goes before the statics its components were registered in.
-    sb::gField.reset();
-    benchmark::Shutdown();
-    return 0;
+    sb::FloorRatioReporter reporter({std::pair<std::string, std::string>(
+        "sb::BM_PickupFieldFrame", "sb::BM_PickupFieldFloor")});
+    // The cached fields go before the statics their components were registered in.
+    return sb::RunBenchmarks(argc, argv, &reporter, [] {
+        sb::gField.reset();
+        sb::gFloor.reset();
+    });
 }

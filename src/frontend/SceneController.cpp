@@ -1127,6 +1127,9 @@ SB_REGISTER_COMPONENT(SceneController) {
     t.Start(&S::InitSceneControl);
     t.Update(&S::SwipeAndCommandUpdate);
     t.Method("RefreshShopView", &S::RefreshShopView);
+    t.Method(std::string(ids::SetPauseCornerPointMethod), &S::SetPauseCornerPoint);
+    t.Method(std::string(ids::SetBoostButtonTopLeftMethod), &S::SetBoostButtonTopLeft);
+    t.Method(std::string(ids::SetBoostButtonBottomRightMethod), &S::SetBoostButtonBottomRight);
     t.Method("StartReturnToMenu", &S::StartReturnToMenu);
     t.Method("CloseSceneScreenB", &S::CloseSceneScreenB);
     t.Method("OpenSceneScreenB", &S::OpenSceneScreenB);

@@ -56,6 +56,10 @@ public:
     // The shop's (ShopControls).
     void MakeShopPanel3Active() override { activeShopPanel = shopPanel3; }
     bool CarouselTouched() const override { return carouselTouched; }
+    // The tutorial hints measure the run controls' points at run start (by name, from below).
+    void SetPauseCornerPoint(Vector2 point) { pauseCornerPoint = point; }
+    void SetBoostButtonTopLeft(Vector2 point) { boostButtonTopLeft = point; }
+    void SetBoostButtonBottomRight(Vector2 point) { boostButtonBottomRight = point; }
 
     // Fields in declaration order.
     Handle<PlayerRunController> player;  // mode 1: found on PlayerObject while unset

@@ -82,6 +82,9 @@ Routine PlayerRunController::StartEndRun() {
 }
 
 void PlayerRunController::AfterCrash() {
+    // An intro run reloads its scene after a crash (the director): no prompt, no end of run, and
+    // a saved second chance is not spent.
+    if (const RunDirector* director = runDirector.get(); director && director->introRun) return;
     if (PrefAccess(prefs()).GetInt(keys::SecondChanceCount) >= 1) {
         // The prompt answers by name, so the run does not depend on the prompt's class.
         if (GameObject* prompt = scene().Find(ids::SecondChanceObject)) {
@@ -796,6 +799,11 @@ Routine PlayerRunController::BoostOfferRoutine() {
 RunPlayer::Counters PlayerRunController::ReadCounters() const {
     return {speed, distance,      coins,   coinPickups,        powerUpPickups, bestPickupsInPowerUp,
             jumps, shieldPickups, revives, pickupsWhileCrashed};
+}
+
+void PlayerRunController::HoldIntroForm(float heldDistance, float heldSpeed) {
+    distance = heldDistance;
+    speed = heldSpeed;
 }
 
 void PlayerRunController::RunStart() {

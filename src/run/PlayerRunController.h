@@ -128,6 +128,8 @@ public:
 
     // The counters the folders below read (RunPlayer).
     Counters ReadCounters() const override;
+    bool Crashed() const override { return crashed; }
+    void HoldIntroForm(float heldDistance, float heldSpeed) override;
 
     // Operations. A "Start..." operation (and UseStartBoost) only creates its routine; the caller
     // starts it on a component of its choice.

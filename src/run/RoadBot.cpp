@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Engine.h"
@@ -44,6 +45,23 @@ const TagMove* MoveForTag(const std::string& tag) {
         if (tag == t.tag) return &t;
     }
     return nullptr;
+}
+
+// How far the chain from `t` up to the root can stretch or shrink a length: the products of each
+// level's largest and smallest absolute scale. A length d in `t`'s space is at most d * most in
+// the world; a world length L is at most L / least in `t`'s space.
+struct Stretch {
+    float most = 1.0f, least = 1.0f;
+};
+
+Stretch StretchOf(const Transform& t) {
+    Stretch k;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        const Vector3 s = p->localScale();
+        k.most *= std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        k.least *= std::min({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    }
+    return k;
 }
 
 bool IsTurn(RoadBot::Move m) {
@@ -110,11 +128,29 @@ void RoadBot::Look(Engine& engine, std::vector<Sighting>& out) const {
     const float speed = std::max(run_->speed, 1.0f);
     const float reach = kHalfLength + speed * kLookAhead + 5.0f;
     const float sideReach = kHalfWidth + kSideMargin;
+    const float frameStretch = StretchOf(frame).least;
     engine.scene().ForEachObject([&](GameObject& object) {
         if (!object.activeInHierarchy()) return;
         const TagMove* tagMove = MoveForTag(object.tag);
         if (!tagMove) return;
         const Transform& t = object.transform();
+        // The box of the collider (or a unit box at the object), in the object's space.
+        Vector3 centre, half(0.5f, 0.5f, 0.5f);
+        if (const auto* box = object.GetComponent<BoxCollider>()) {
+            centre = box->center();
+            half = box->size() * 0.5f;
+        }
+        // Far ahead, long passed or well beside the path, told from the box's centre and a sphere
+        // around it before its corners are worked out (most of the road is one of these). The
+        // sphere is grown a little for rounding, so what it passes the corners decide.
+        if (frameStretch > 0.0f) {
+            const Vector3 mid = frame.InverseTransformPoint(t.TransformPoint(centre)) - vehicle;
+            const float radius = half.magnitude() * StretchOf(t).most / frameStretch;
+            const float slack = radius * 1e-3f + 0.01f;
+            const float r = radius + slack;
+            if (mid.x + r < -kHalfLength || mid.x - r > reach) return;
+            if (mid.z + r < -sideReach || mid.z - r > sideReach) return;
+        }
         // A turn or junction counts only on a piece laid along the way the vehicle drives: where
         // the endless road crosses a piece laid earlier and not yet removed, that piece lies
         // across the road (or against it), and its volume must not take the turn.
@@ -125,12 +161,7 @@ void RoadBot::Look(Engine& engine, std::vector<Sighting>& out) const {
             const Vector3 runAhead = frame.TransformDirection(Vector3(1.0f, 0.0f, 0.0f));
             if (Vector3::Dot(pieceAhead, runAhead) < kAlongRoad) return;
         }
-        // The box of the collider (or a unit box at the object) in the run's frame.
-        Vector3 centre, half(0.5f, 0.5f, 0.5f);
-        if (const auto* box = object.GetComponent<BoxCollider>()) {
-            centre = box->center();
-            half = box->size() * 0.5f;
-        }
+        // The box's corners in the run's frame.
         float nearAlong = std::numeric_limits<float>::max();
         float farAlong = std::numeric_limits<float>::lowest();
         float sideLow = nearAlong, sideHigh = farAlong;

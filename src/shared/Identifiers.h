@@ -281,8 +281,10 @@ inline constexpr Id BoardDayTextureA09 = "BoardDayTextureA09";
 inline constexpr Id BoardDayTextureB09 = "BoardDayTextureB09";
 
 // --- shaders found by name -----------------------------------------------------------------------
-inline constexpr Id BurnableShaderName = "BurnableShaderName";
-inline constexpr Id BurnShaderName = "BurnShaderName";
+// Burnable props (lit, FloatPropertyD their glow) and the burn they turn to (lit, transparent,
+// FloatPropertyF their opacity).
+inline constexpr Id BurnableShaderName = "Lit/Burnable";
+inline constexpr Id BurnShaderName = "Lit/Burn";
 
 // --- animation clips ---------------------------------------------------------------------------
 inline constexpr Id PreviewCrossFadeClip = "PreviewCrossFadeClip";
@@ -340,6 +342,10 @@ inline constexpr Id PlayConsumablePurchaseMethod = "PlayConsumablePurchase";
 inline constexpr Id RevealScreenMethod = "RevealScreen";
 inline constexpr Id DimScreenMethod = "DimScreen";
 inline constexpr Id UndimScreenMethod = "UndimScreen";
+// The run controls' screen points (a Vector2 in pixels), sent once by the tutorial hints.
+inline constexpr Id SetPauseCornerPointMethod = "SetPauseCornerPoint";
+inline constexpr Id SetBoostButtonTopLeftMethod = "SetBoostButtonTopLeft";
+inline constexpr Id SetBoostButtonBottomRightMethod = "SetBoostButtonBottomRight";
 // Store events sent between components on one object.
 inline constexpr Id OnProductReceived = "OnProductReceived";
 inline constexpr Id OnPurchaseSucceeded = "OnPurchaseSucceeded";
@@ -382,16 +388,19 @@ inline constexpr Id LoadingText3 = "Loading..";
 inline constexpr Id LoadingText4 = "Loading...";
 inline constexpr std::array<Id, 4> LoadingTexts{LoadingText1, LoadingText2, LoadingText3,
                                                 LoadingText4};
-// Tutorial hints by text number (not step number).
+// Tutorial hints by text number (not step number), each worded for its lesson: jumps (step 5,
+// and 2 from the tiles), duck gates (6, and 7 from the tiles), turns (8 on the way in, 15 and 9
+// as the left and the right turn come), a low beam between coin trails (10), boxes to drive
+// through (16); 3 praises at every lesson end.
 inline constexpr Id HintText1 = "Get set!";
 inline constexpr Id HintText2 = "Jump!";
-inline constexpr Id HintText3 = "Swipe to turn!";
-inline constexpr Id HintText4 = "Swipe up: jump!";
-inline constexpr Id HintText5 = "Dodge!";
-inline constexpr Id HintText6 = "Tilt to steer!";
-inline constexpr Id HintText7 = "Dash!";
+inline constexpr Id HintText3 = "Swipe up: jump!";
+inline constexpr Id HintText4 = "Swipe down: duck";
+inline constexpr Id HintText5 = "Duck!";
+inline constexpr Id HintText6 = "Swipe to turn!";
+inline constexpr Id HintText7 = "Turn!";
 inline constexpr Id HintText8 = "Duck under it!";
-inline constexpr Id HintText9 = "Tap boost to speed up!";
+inline constexpr Id HintText9 = "Smash into the boxes!";
 inline constexpr Id HintText10 = "Good job";
 inline constexpr Id HintText11 = "Nice!";
 inline constexpr Id HintText12 = "Great!";

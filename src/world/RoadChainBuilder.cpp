@@ -6,6 +6,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "shared/Identifiers.h"
+#include "world/RoadTileSpawnerB.h"
 #include "world/RunDirector.h"
 #include "world/RunPlayer.h"
 
@@ -423,13 +424,44 @@ void RoadChainBuilder::LongPiece() {
 
 void RoadChainBuilder::CoursePiece() {
     RunDirector& d = *director;
+    const int k = d.coursePiecesLeft;
     d.straightCount += 1;
-    Place(straightPiece.get());
+    Transform* piece = Place(straightPiece.get());
     // The mirror flag then applies to the standard spawn point placed last, whose scale nothing
-    // reads: course straights keep the prefab's scale. The per-piece content flags of the course
-    // are set on the piece's tile spawner, which comes with the tile content.
+    // reads: course straights keep the prefab's scale.
     placeSpawnPoint = true;
     mirrorFourWay = true;
+    // The course prescribes each straight's content; its tile spawner reads the flags in its
+    // start message, after this build.
+    auto* tile = piece ? piece->gameObject().GetComponent<RoadTileSpawnerB>() : nullptr;
+    if (tile) {
+        tile->contentPending = true;
+        switch (k) {
+            case 14:
+            case 8:
+            case 6:
+                tile->plainTile = true;
+                break;
+            case 13:
+            case 3:
+                tile->pendingSpecial2 = true;
+                break;
+            case 11:
+            case 5:
+            case 1:
+                tile->pendingSpecial1 = true;
+                break;
+            case 9:
+            case 7:
+                tile->pendingNarrow = true;
+                break;
+            default:
+                break;  // 12, 10, 4, 2: no content
+        }
+    } else if (piece) {
+        log().Warning("{}: the course straight {} has no RoadTileSpawnerB; its content is not set",
+                      gameObject().path(), piece->gameObject().name);
+    }
     d.coursePiecesLeft -= 1;
 }
 

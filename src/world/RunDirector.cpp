@@ -213,13 +213,154 @@ int RunDirector::TakePendingEvent() {
     return queuedEvent;
 }
 
+bool RunDirector::FirstContentFault(std::string_view what) {
+    return contentFaults_.emplace(what).second;
+}
+
 Routine RunDirector::StartDirectorEvent() {
     return DirectorEventRoutine();
 }
 
+void RunDirector::QueueEvent(int kind) {
+    queuedEvent = kind;
+    eventQueued = true;
+}
+
+void RunDirector::ShowHint(int stepId) {
+    // The step's routine belongs to the director, so a later step does not end an earlier one.
+    if (TutorialHints* hints = tutorialHints.get()) StartCoroutine(hints->ShowTutorialStep(stepId));
+}
+
 Routine RunDirector::DirectorEventRoutine() {
-    // The intro lessons (hint steps, queued events, RunIntroStep) come with the intro runs.
-    co_return;
+    // Tick starts one instance every kTickInterval while the intro runs. Each holds the intro form
+    // and tests the shared state once; only the instance that clears `introStep` before its first
+    // wait plays a lesson start or a lesson, so every other instance ends in its first frame.
+    if (RunPlayer* run = player.get()) run->HoldIntroForm(0.0f, kIntroSpeed);
+    straightCount = 0;
+    pendingPickups = 0;
+    tilesSinceSpecial = 0;
+    density = kIntroDensity;
+
+    if (introReloadStarted) co_return;  // the scene is about to be replaced
+    if (const RunPlayer* run = player.get(); run && run->Crashed()) {
+        // A crash restarts the intro in a fresh scene: the saved step keeps the lessons done, and
+        // the cut lesson is replayed, never counted.
+        introReloadStarted = true;
+        co_await WaitForSeconds(kIntroReloadDelay);
+        scene().LoadLevel(ids::RunScene);
+        co_return;
+    }
+
+    PrefAccess prefs(this->prefs());
+    if (introStep == 1) {
+        int saved = prefs.GetChecked(keys::RunIntroStep);
+        introStep = 0;
+        co_await WaitForSeconds(3.0f);
+        if (!resumeHintShown && saved > 0) {
+            resumeHintShown = true;
+            ShowHint(4);
+        }
+        if (saved == 0) {
+            prefs.SetInt(keys::RunIntroStep, 1);
+            ShowHint(1);
+            saved = 1;
+        }
+        switch (saved) {
+            case 1:
+                co_await WaitForSeconds(3.0f);
+                introStep = 5;
+                break;
+            case 2:
+                co_await WaitForSeconds(2.0f);
+                introStep = 6;
+                break;
+            case 3:
+                co_await WaitForSeconds(1.0f);
+                introStep = 7;
+                break;
+            case 4:
+                co_await WaitForSeconds(1.0f);
+                introStep = 8;
+                break;
+            case 5:
+                co_await WaitForSeconds(2.0f);
+                introStep = 9;
+                break;
+            default:  // 6: the lessons are done; the run goes on as a normal run
+                straightCount = 4;
+                ShowHint(20);
+                introRun = false;
+                break;
+        }
+        resumeHintShown = true;
+    }
+
+    // The lessons; each test is made once, so a lesson chosen above is played at once.
+    const auto endLessonIn = [this](float seconds) {
+        introStep = kLessonRunning;
+        lessonEndTime = time().time() + seconds;
+    };
+    if (introStep == 5) {
+        ShowHint(5);
+        introStep = 0;
+        co_await WaitForSeconds(2.5f);
+        QueueEvent(1);
+        co_await WaitForSeconds(2.3f);
+        QueueEvent(1);
+        co_await WaitForSeconds(2.5f);
+        QueueEvent(1);
+        endLessonIn(5.0f);
+    }
+    if (introStep == 6) {
+        ShowHint(6);
+        introStep = 0;
+        co_await WaitForSeconds(1.0f);
+        QueueEvent(2);
+        co_await WaitForSeconds(2.3f);
+        QueueEvent(2);
+        co_await WaitForSeconds(2.5f);
+        QueueEvent(2);
+        endLessonIn(5.0f);
+    }
+    if (introStep == 7) {
+        ShowHint(8);
+        introStep = 0;
+        co_await WaitForSeconds(0.0f);
+        QueueEvent(kQueuedLeftTurn);
+        co_await WaitForSeconds(3.0f);
+        ShowHint(15);
+        QueueEvent(kQueuedRightTurn);
+        endLessonIn(6.0f);
+        co_await WaitForSeconds(3.5f);
+        ShowHint(9);
+    }
+    if (introStep == 8) {
+        ShowHint(10);
+        introStep = 0;
+        QueueEvent(3);
+        co_await WaitForSeconds(3.0f);
+        QueueEvent(-1);
+        co_await WaitForSeconds(1.0f);
+        QueueEvent(3);
+        endLessonIn(6.0f);
+        co_await WaitForSeconds(3.0f);
+    }
+    if (introStep == 9) {
+        ShowHint(16);
+        introStep = 0;
+        QueueEvent(4);
+        co_await WaitForSeconds(2.0f);
+        QueueEvent(4);
+        endLessonIn(5.0f);
+    }
+
+    if (introStep == kLessonRunning && lessonEndTime < time().time()) {
+        // Saved at once, so a game closed before the run ends keeps the lessons done.
+        prefs.SetInt(keys::RunIntroStep, prefs.GetChecked(keys::RunIntroStep) + 1);
+        this->prefs().Save();
+        ShowHint(3);
+        introStep = 1;  // an instance started later takes the next lesson
+    }
 }
 
 void RunDirector::Tick() {
@@ -389,6 +530,7 @@ SB_REGISTER_COMPONENT(RunDirector) {
     t.Field("queuedEvent", &RunDirector::queuedEvent);
     t.Field("lessonEndTime", &RunDirector::lessonEndTime);
     t.Field("resumeHintShown", &RunDirector::resumeHintShown);
+    t.Field("introReloadStarted", &RunDirector::introReloadStarted);
     t.Start(&RunDirector::DirectorStart);
     t.Update(&RunDirector::DirectorUpdate);
     t.Method(std::string(ids::Tick), &RunDirector::Tick);

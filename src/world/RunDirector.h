@@ -10,6 +10,10 @@
 // the engine call Tick every 0.02 s. DirectorUpdate is the per-frame message from the first frame.
 // Every time field holds Time::time values in seconds; distances are in the player run's
 // distance measure.
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -102,12 +106,21 @@ public:
     int queuedEvent = 0;
     float lessonEndTime = 0.0f;
     bool resumeHintShown = false;
+    // A crash in the intro run has started the one reload of RunScene; later intro instances end.
+    bool introReloadStarted = false;
 
     static constexpr int kTargetFrameRate = 60;
     static constexpr float kTickInterval = 0.02f;  // seconds between Tick calls
     static constexpr float kTickDelay = 1.5f;      // after the start routine's second frame
     static constexpr float kJunctionWindowLength = 4.0f;
     static constexpr int kIntroDone = 6;  // RunIntroStep once the lessons are done
+    // The intro form: the run stands at distance 0 at this speed, with little special content.
+    static constexpr float kIntroSpeed = 28.0f;
+    static constexpr int kIntroDensity = -10;
+    static constexpr float kIntroReloadDelay = 1.5f;  // seconds from the crash to the reload
+    static constexpr int kLessonRunning = 10;         // introStep: all events queued
+    static constexpr int kQueuedLeftTurn = 5;         // queued kinds the road builder takes
+    static constexpr int kQueuedRightTurn = 6;
 
     // forceSpecial for the next 3 s (road builder, at turns and junctions).
     void ForceSpecialContent();
@@ -122,6 +135,9 @@ public:
     void DirectorUpdate();
     // The queued scripted event (clearing the queue), or 0 when none is queued.
     int TakePendingEvent();
+    // True the first time a content fault named `what` is reported in this run, so the road's
+    // tiles log a fault of their scene data once, not once per tile.
+    bool FirstContentFault(std::string_view what);
     // A new scripted intro routine bound to the director.
     Routine StartDirectorEvent();
     // Called by name every kTickInterval: junction window, coin text, intro routine start.
@@ -131,7 +147,8 @@ public:
 
     Routine DirectorStartRoutine();
     Routine TrailCooldownRoutine();
-    // The intro lessons; comes with the intro runs.
+    // One instance of the intro sequence: holds the intro form, reloads the scene once after a
+    // crash, starts lessons, plays the lesson table and ends lessons (saving RunIntroStep).
     Routine DirectorEventRoutine();
 
     // The stage distances of a stage mode 0..5; {0, 0} outside.
@@ -146,6 +163,11 @@ public:
 private:
     // Stretch A or B is being built or due to open.
     bool StretchUnderWay() const;
+    // The one-slot intro queue: overwrites an event nobody took.
+    void QueueEvent(int kind);
+    // Starts tutorial step `stepId` as a routine of the director.
+    void ShowHint(int stepId);
+    std::set<std::string, std::less<>> contentFaults_;
     void SwitchAudioOn(GameObject* object, bool play);
 };
 

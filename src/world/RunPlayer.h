@@ -26,6 +26,10 @@ public:
 
     // The values as they stand now.
     virtual Counters ReadCounters() const = 0;
+    // The vehicle has crashed and not been revived.
+    virtual bool Crashed() const = 0;
+    // The intro runs keep the run at one distance and speed (the director, every tick).
+    virtual void HoldIntroForm(float distance, float speed) = 0;
 };
 
 }  // namespace sb

@@ -85,6 +85,7 @@ protected:
         engine->input().SetScreenSize(GameView::kWidth, GameView::kHeight);
         engine->input().SetMousePresent(true);
         engine->prefs().SetInt(keys::SecondChanceCount.name, secondChances);
+        engine->prefs().SetInt(keys::RunIntroStep.name, 6);  // a normal run, not the intro
         engine->scene().LoadLevel(ids::RunScene);
         Frames(120);  // past the set-up, the fog ease and the first HUD placements
         run = engine->scene().Find(ids::PlayerObject)->GetComponent<PlayerRunController>();

@@ -41,8 +41,10 @@ class BotRunTest : public ::testing::Test {
 protected:
     // Runs RunScene headless with the bot, a fresh data directory and `args`.
     int Run(const std::vector<std::string>& args) {
-        std::string command = Quote(SB_BINARY) + " --headless --scene RunScene --bot --data-dir " +
-                              Quote((dir / "data").string());
+        std::string command =
+            Quote(SB_BINARY) +
+            " --headless --scene RunScene --bot --set RunIntroStep=6 --data-dir " +
+            Quote((dir / "data").string());
         for (const std::string& a : args)
             command += " " + Quote(a);
         command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote(Path("stderr"));
@@ -109,7 +111,9 @@ TEST_F(BotRunTest, TenMinuteSoakKeepsObjectsAndMemoryLevel) {
         EXPECT_GT(rows[i].at("frames"), 3500.0);
         EXPECT_LE(rows[i].at("frameMedianMs"), rows[i].at("frameMaxMs"));
     }
-    const auto& minute2 = rows[1];
+    // The reference is minute 5: the road's tile content (trails, roadside objects) takes the first
+    // minutes to reach its level.
+    const auto& minute5 = rows[4];
     const auto& minute10 = rows[9];
 #if defined(__SANITIZE_ADDRESS__)
     // The address sanitizer keeps freed memory in quarantine: resident memory says nothing there.
@@ -119,9 +123,9 @@ TEST_F(BotRunTest, TenMinuteSoakKeepsObjectsAndMemoryLevel) {
 #endif
     for (const char* column : columns) {
         SCOPED_TRACE(column);
-        EXPECT_GT(minute2.at(column), 0.0);
-        EXPECT_LE(minute10.at(column), minute2.at(column) * 1.2);
-        EXPECT_GE(minute10.at(column), minute2.at(column) * 0.8);
+        EXPECT_GT(minute5.at(column), 0.0);
+        EXPECT_LE(minute10.at(column), minute5.at(column) * 1.2);
+        EXPECT_GE(minute10.at(column), minute5.at(column) * 0.8);
     }
 }
 

@@ -64,9 +64,9 @@ protected:
         const fs::path data = dir / ("data" + std::to_string(++runs));
         std::ofstream(dir / "taps.txt") << taps;
         const std::string command =
-            std::string(SB_BINARY) + " --headless --network none --content '" + SB_CONTENT_DIR +
-            "' --seconds " + std::to_string(seconds) + " --data-dir '" + data.string() +
-            "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
+            std::string(SB_BINARY) + " --headless --network none --set RunIntroStep=6 --content '" +
+            SB_CONTENT_DIR + "' --seconds " + std::to_string(seconds) + " --data-dir '" +
+            data.string() + "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
             (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
             sets + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());

@@ -61,8 +61,8 @@ protected:
                                         << kSecondTap << " tap " << kButtonPixel << "\n";
         const std::string command =
             std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
-            "' --scene RunScene --seconds 19 --data-dir '" + (dir / "data").string() +
-            "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
+            "' --scene RunScene --set RunIntroStep=6 --seconds 19 --data-dir '" +
+            (dir / "data").string() + "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
             (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
             sets + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());

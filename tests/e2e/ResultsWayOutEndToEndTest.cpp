@@ -43,11 +43,12 @@ protected:
     Played Play(const std::string& scene, const std::string& script, const char* seconds) {
         const fs::path data = dir / ("data" + std::to_string(++runs));
         std::ofstream(dir / "input.txt") << script;
-        const std::string command =
-            std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR + "' --scene " +
-            scene + " --seconds " + seconds + " --data-dir '" + data.string() + "' --input '" +
-            (dir / "input.txt").string() + "' --dump '" + (dir / "dump.json").string() +
-            "' --trace '" + (dir / "trace.jsonl").string() + "' >/dev/null 2>&1";
+        const std::string command = std::string(SB_BINARY) + " --headless --content '" +
+                                    SB_CONTENT_DIR + "' --scene " + scene +
+                                    " --set RunIntroStep=6 --seconds " + seconds + " --data-dir '" +
+                                    data.string() + "' --input '" + (dir / "input.txt").string() +
+                                    "' --dump '" + (dir / "dump.json").string() + "' --trace '" +
+                                    (dir / "trace.jsonl").string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         Played out;

@@ -1,7 +1,8 @@
 // A whole run of the game's RunScene through the built `switchback` executable: the vehicle
-// drives without steering off the endless road at its first turn, holds no second chance, and
-// the run ends on the results screen. The four achievements such a run earns are stored
-// beforehand, so the run earns none and the results follow at once (no missions panel first).
+// drives without jumping, ducking or steering into the first obstacle of the endless road (or
+// off it at its first turn), holds no second chance, and the run ends on the results screen.
+// The five achievements such a run earns are stored beforehand, so the run earns none and the
+// results follow at once (no missions panel first).
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -26,10 +27,11 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     const fs::path& dir = tmp.path();
     const std::string command =
         std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
-        "' --scene RunScene --seconds 50 --data-dir '" + (dir / "data").string() + "' --dump '" +
-        (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() +
+        "' --scene RunScene --set RunIntroStep=6 --seconds 50 --data-dir '" +
+        (dir / "data").string() + "' --dump '" + (dir / "dump.json").string() + "' --trace '" +
+        (dir / "trace.jsonl").string() +
         "' --set AchScore2=1 --set AchCoinPickup1=1 --set AchDistance500=1 --set AchCoins100=1 "
-        "--set CoinBalance=100"
+        "--set AchCrashedPickups3=1 --set CoinBalance=100"
         " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -70,8 +72,8 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     EXPECT_EQ(saved["BestCoins"]["int"], coins);
     EXPECT_GT(saved["BestDistance"]["int"].get<int>(), 0);
     EXPECT_EQ(saved["RunsPlayed"]["int"], 1);
-    // 10 plus one per achievement earned: the four stored beforehand.
-    EXPECT_EQ(saved["LastScoreMultiplier"]["int"], 14);
+    // 10 plus one per achievement earned: the five stored beforehand.
+    EXPECT_EQ(saved["LastScoreMultiplier"]["int"], 15);
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ protected:
               const std::string& name, const std::string& extra = "") {
         const fs::path input = dir / (name + ".txt"), dump = dir / (name + ".json");
         std::ofstream(input) << script;
-        const std::string command = std::string("'") + SB_BINARY + "' --headless --content '" +
-                                    SB_CONTENT_DIR + "' --scene " + scene + " --seconds " +
-                                    seconds + " --data-dir '" + (dir / name).string() +
-                                    "' --input '" + input.string() + "' --dump '" + dump.string() +
-                                    "' " + extra + " >/dev/null 2>&1";
+        const std::string command =
+            std::string("'") + SB_BINARY + "' --headless --content '" + SB_CONTENT_DIR +
+            "' --set RunIntroStep=6 --scene " + scene + " --seconds " + seconds + " --data-dir '" +
+            (dir / name).string() + "' --input '" + input.string() + "' --dump '" + dump.string() +
+            "' " + extra + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Json();
         return e2e::ReadJson(dump);

@@ -26,7 +26,8 @@ protected:
     Json RunFor(const std::string& seconds) {
         const fs::path dump = dir / ("dump-" + seconds + ".json");
         const std::string command = std::string("'") + SB_BINARY + "' --headless --content '" +
-                                    SB_CONTENT_DIR + "' --scene RunScene --seconds " + seconds +
+                                    SB_CONTENT_DIR +
+                                    "' --scene RunScene --set RunIntroStep=6 --seconds " + seconds +
                                     " --dump '" + dump.string() + "' --data-dir '" +
                                     (dir / ("data-" + seconds)).string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());

@@ -148,6 +148,7 @@ protected:
     void SetUp() override {}
     void Start(int longCount, int shortCount) {
         engine = test::MakeEngine();
+        engine->prefs().SetInt(keys::RunIntroStep.name, 6);
         engine->prefs().SetInt(keys::LongBoostCount.name, longCount);
         engine->prefs().SetInt(keys::ShortBoostCount.name, shortCount);
         engine->prefs().SetSaveListener([this](bool) { ++saves; });

@@ -102,22 +102,27 @@ protected:
 };
 
 // Obstacles of the game's content in the vehicle's lane: each is met with its move, once, in time
-// (the vehicle passes without a crash). Beside the lane nothing is swiped.
+// (the vehicle passes without a crash). Beside the lane nothing is swiped, unless a scale
+// stretches the obstacle into it.
 TEST_F(RoadBotTest, MeetsEachObstacleWithItsMoveOnce) {
     struct Case {
         const char* prefab;
         float side;  // world z of the obstacle
         int command;
+        float widen = 1.0f;  // local x scale (across the road at the placed yaw)
     };
     const Case cases[] = {
-        {"ObstacleA", 0.0f, 1},     {"ObstacleB", 0.0f, 1},     {"ObstacleC", 0.0f, 1},
-        {"DashBreakable", 0.0f, 1}, {"KnockdownRamp", 0.0f, 1}, {"DuckObstacle", 0.0f, 4},
-        {"LowOverhead", 0.0f, 4},   {"ObstacleA", -3.0f, 0},    {"LowOverhead", -5.0f, 0},
+        {"ObstacleA", 0.0f, 1},        {"ObstacleB", 0.0f, 1},     {"ObstacleC", 0.0f, 1},
+        {"DashBreakable", 0.0f, 1},    {"KnockdownRamp", 0.0f, 1}, {"DuckObstacle", 0.0f, 4},
+        {"LowOverhead", 0.0f, 4},      {"ObstacleA", -3.0f, 0},    {"LowOverhead", -5.0f, 0},
+        {"ObstacleA", -3.0f, 1, 3.5f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.prefab << " at z " << c.side);
+        SCOPED_TRACE(testing::Message()
+                     << c.prefab << " at z " << c.side << " widened " << c.widen);
         Drive(30.0f);
-        Place(c.prefab, Vector3(PlayerX() + 40.0f, -2.5f, c.side));
+        GameObject& obstacle = Place(c.prefab, Vector3(PlayerX() + 40.0f, -2.5f, c.side));
+        obstacle.transform().setLocalScale(Vector3(c.widen, 1.0f, 1.0f));
         Play(2.5f);
         EXPECT_FALSE(run->crashed);
         EXPECT_EQ(reader->fired, c.command == 0 ? 0 : 1);

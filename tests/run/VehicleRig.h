@@ -13,10 +13,12 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/Prefs.h"
 #include "progression/ScoreAndAchievements.h"
 #include "run/PlayerRunController.h"
 #include "run/StreakMeter.h"
 #include "run/VehicleBody.h"
+#include "shared/PrefKeys.h"
 
 namespace sb::test {
 
@@ -54,6 +56,7 @@ protected:
 
     void Build() {
         engine = MakeEngine();
+        engine->prefs().SetInt(keys::RunIntroStep.name, 6);  // a normal run, not the intro
         AddSceneText(*engine, kVehicleRigScene);
         GameObject* player = engine->scene().Find("PlayerObject");
         run = player->GetComponent<PlayerRunController>();

@@ -10,9 +10,11 @@
 #include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
 #include "run/PlayerRunController.h"
 #include "run/VehicleBody.h"
 #include "shared/Identifiers.h"
+#include "shared/PrefKeys.h"
 
 namespace sb {
 namespace {
@@ -20,25 +22,26 @@ namespace {
 using test::kFrame;
 
 // Road piece origins stand at height 0 (their surfaces lie at -3 + 0.5); pickups float at the
-// vehicle's height. The track lies kTrackZ to the side of RunScene's own test road, and the
-// player starts on it; positions below are in the track's frame.
+// vehicle's height. The straights' tile spawners are off: the track carries only its own objects.
+// The track lies kTrackZ to the side of RunScene's own test road, and the player starts on it;
+// positions below are in the track's frame.
 constexpr float kTrackZ = 100.0f;
 constexpr const char* kTrack = R"({"objects": [{"name": "Track", "position": [0, 0, 100],
  "children": [
-  {"prefab": "RoadStraight", "position": [0, 0, 0]},
-  {"prefab": "RoadStraight", "position": [20, 0, 0]},
-  {"prefab": "RoadStraight", "position": [40, 0, 0]},
-  {"prefab": "RoadStraight", "position": [60, 0, 0]},
-  {"prefab": "RoadStraight", "position": [80, 0, 0]},
+  {"prefab": "RoadStraight", "position": [0, 0, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
+  {"prefab": "RoadStraight", "position": [20, 0, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
+  {"prefab": "RoadStraight", "position": [40, 0, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
+  {"prefab": "RoadStraight", "position": [60, 0, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
+  {"prefab": "RoadStraight", "position": [80, 0, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
   {"prefab": "RoadRightTurn", "position": [100, 0, 0]},
-  {"prefab": "RoadStraight", "position": [100, 0, -20], "euler": [0, 90, 0]},
-  {"prefab": "RoadStraight", "position": [100, 0, -40], "euler": [0, 90, 0]},
+  {"prefab": "RoadStraight", "position": [100, 0, -20], "euler": [0, 90, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
+  {"prefab": "RoadStraight", "position": [100, 0, -40], "euler": [0, 90, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
   {"prefab": "RoadLeftTurn", "position": [100, 0, -60], "euler": [0, 90, 0]},
-  {"prefab": "RoadStraight", "position": [120, 0, -60]},
-  {"prefab": "RoadStraight", "position": [140, 0, -60]},
+  {"prefab": "RoadStraight", "position": [120, 0, -60], "set": {"RoadTileSpawnerB": {"enabled": false}}},
+  {"prefab": "RoadStraight", "position": [140, 0, -60], "set": {"RoadTileSpawnerB": {"enabled": false}}},
   {"prefab": "RoadJunction", "position": [160, 0, -60]},
-  {"prefab": "RoadStraight", "position": [160, 0, -40], "euler": [0, 270, 0]},
-  {"prefab": "RoadStraight", "position": [160, 0, -20], "euler": [0, 270, 0]},
+  {"prefab": "RoadStraight", "position": [160, 0, -40], "euler": [0, 270, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
+  {"prefab": "RoadStraight", "position": [160, 0, -20], "euler": [0, 270, 0], "set": {"RoadTileSpawnerB": {"enabled": false}}},
 
   {"prefab": "CoinObject", "position": [20, -1.9, 0]},
   {"prefab": "PickupName1A", "position": [26, -1.9, 0]},
@@ -62,6 +65,7 @@ class VehicleRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = test::MakeEngine();
+        engine->prefs().SetInt(keys::RunIntroStep.name, 6);  // a normal run, not the intro
         engine->scene().LoadLevel(ids::RunScene);
         engine->Step(kFrame);
         test::AddSceneText(*engine, kTrack);

@@ -14,8 +14,15 @@
 #include "platform/core/ScriptedRandom.h"
 #include "platform/core/Trace.h"
 #include "run/PlayerRunController.h"
+#include "world/DirectorSpawner.h"
+#include "world/KnockedBody.h"
+#include "world/PropGroupSpawnerA.h"
+#include "world/PropGroupSpawnerB.h"
 #include "world/RoadChainBuilder.h"
+#include "world/RoadTileSpawnerB.h"
+#include "world/RoadsideSpawner.h"
 #include "world/RunDirector.h"
+#include "world/ScatterSpawner.h"
 
 namespace sb {
 namespace {
@@ -48,11 +55,42 @@ protected:
         auto source = std::make_unique<ScriptedRandom>();
         draws = source.get();
         engine->random().SetSource(std::move(source));
+        // The builder's draws only: the pieces' tile spawners stay switched off (their own
+        // tests script theirs), and the course flags are read off them unstarted.
+        for (const char* piece :
+             {"RoadStraight", "StretchAStraight", "StretchBStraight", "LongPieceD"}) {
+            std::vector<RoadTileSpawner*> spawners;
+            engine->content().RequirePrefab(piece).GetComponentsInChildren(spawners, true);
+            for (RoadTileSpawner* s : spawners)
+                s->setEnabled(false);
+        }
+        // Nor do the pieces' props draw (their own tests script theirs).
+        for (const char* piece :
+             {"RoadStraight", "RoadRightTurn", "RoadLeftTurn", "RoadJunction", "StretchAStraight",
+              "StretchARightTurn", "StretchALeftTurn", "StretchAJunction", "StretchAGate",
+              "StretchBStraight", "StretchBLeftTurn", "StretchBRightTurn", "StretchBJunction",
+              "StretchBAltStraight", "StretchBGate", "LongPieceA", "LongPieceB", "LongPieceC",
+              "LongPieceD"}) {
+            SwitchOff<PropGroupSpawnerA, PropGroupSpawnerB, ScatterSpawner, RoadsideSpawner,
+                      DirectorSpawner, KnockedBody>(engine->content().RequirePrefab(piece));
+        }
         test::AddSceneText(*engine, kScene);
         player = engine->scene().Find("PlayerObject");
         director = engine->scene().Find("DirectorObject")->GetComponent<RunDirector>();
         director->zoneActive = false;
         engine->Step(test::kFrame);  // the spawn point starts and samples the speed
+    }
+
+    template <class... T>
+    static void SwitchOff(GameObject& prefab) {
+        (SwitchOffAll<T>(prefab), ...);
+    }
+    template <class T>
+    static void SwitchOffAll(GameObject& prefab) {
+        std::vector<T*> found;
+        prefab.GetComponentsInChildren(found, true);
+        for (T* c : found)
+            c->setEnabled(false);
     }
 
     void Draw(std::initializer_list<int> values) {
@@ -513,6 +551,34 @@ TEST_F(RoadEventTest, BuildsTheEventCases) {
         EXPECT_EQ(events, c.events);
         c.check(*director);
     }
+}
+
+// The course's fourteen straights, in order, carry the content the course prescribes in their
+// tile spawner's flags, each with contentPending.
+TEST_F(RoadEventTest, CourseFlagsOnEachStraight) {
+    director->coursePiecesLeft = 14;
+    const char* expected[] = {"plain",  "special2", "none",   "special1", "none",
+                              "narrow", "plain",    "narrow", "plain",    "special1",
+                              "none",   "special2", "none",   "special1"};
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        draws->QueueInt(0);  // the straight's mirror choice
+        BuildAt();
+        GameObject* straight = nullptr;
+        for (GameObject* root : engine->scene().roots()) {
+            if (root->name == "RoadStraight") straight = root;  // the newest
+        }
+        ASSERT_NE(straight, nullptr);
+        const auto* b = straight->GetComponent<RoadTileSpawnerB>();
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->contentPending);
+        const std::string flags =
+            std::string(b->plainTile ? "plain" : "") + (b->pendingSpecial1 ? "special1" : "") +
+            (b->pendingSpecial2 ? "special2" : "") + (b->pendingNarrow ? "narrow" : "");
+        EXPECT_EQ(flags.empty() ? "none" : flags, expected[i]);
+        straight->name = "CheckedStraight";
+    }
+    EXPECT_EQ(director->coursePiecesLeft, 0);
 }
 
 // A junction inside a stretch: both branches continue the stretch and count it down, since the

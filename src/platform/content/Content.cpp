@@ -1,5 +1,6 @@
 #include "platform/content/Content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -305,6 +306,14 @@ void Content::LoadSettings() {
                 if (!l.is_string()) throw ContentError(where + ": expected level names");
                 settings_.levels.push_back(l.get<std::string>());
             }
+        } else if (key == "testLevels") {
+            // Levels that only tests and developers open; the game's own flow never loads them.
+            if (!v.is_array()) throw ContentError(where + ": expected a list of level names");
+            settings_.testLevels.clear();
+            for (const auto& l : v) {
+                if (!l.is_string()) throw ContentError(where + ": expected level names");
+                settings_.testLevels.push_back(l.get<std::string>());
+            }
         } else if (key == "input") {
             settings_.input = v;
         } else if (key == "services") {
@@ -312,6 +321,11 @@ void Content::LoadSettings() {
         } else {
             throw ContentError(where + ": unknown setting");
         }
+    }
+    for (const std::string& level : settings_.testLevels) {
+        if (std::find(settings_.levels.begin(), settings_.levels.end(), level) ==
+            settings_.levels.end())
+            throw ContentError(source + ": testLevels: " + level + " is not one of the levels");
     }
 }
 

@@ -34,6 +34,7 @@ struct ContentSettings {
     std::array<std::string, 32> layers{};      // index → name ("" unused)
     std::array<uint32_t, 32> collisionMask{};  // bit j of [i]: layers i and j meet
     std::vector<std::string> levels;           // first: the start-up scene
+    std::vector<std::string> testLevels;       // of `levels`: never loaded by the game's flow
     Json input = Json::object();               // the input map
     Json services = Json::object();            // identifiers of the outside services
     Json raw = Json::object();

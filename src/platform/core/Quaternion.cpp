@@ -15,11 +15,25 @@ float NormaliseDegrees(float a) {
     float nearest = std::round(r);
     if (std::fabs(r - nearest) < kSnapDegrees) r = nearest;
     if (r >= 360.0f) r -= 360.0f;
-    return r;
+    return r == 0.0f ? 0.0f : r;  // no -0: a turn about one axis has signed zeros in the others
 }
 }  // namespace
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
+    // A turn about one axis (a spin, a yaw) is that axis's half-angle quaternion: the product
+    // below with two identities gives the same numbers but for the signs of its zeros.
+    if (ex == 0.0f && ez == 0.0f) {
+        const float h = ey * Mathf::Deg2Rad * 0.5f;
+        return {0.0f, std::sin(h), 0.0f, std::cos(h)};
+    }
+    if (ey == 0.0f && ez == 0.0f) {
+        const float h = ex * Mathf::Deg2Rad * 0.5f;
+        return {std::sin(h), 0.0f, 0.0f, std::cos(h)};
+    }
+    if (ex == 0.0f && ey == 0.0f) {
+        const float h = ez * Mathf::Deg2Rad * 0.5f;
+        return {0.0f, 0.0f, std::sin(h), std::cos(h)};
+    }
     glm::quat qx = glm::angleAxis(ex * Mathf::Deg2Rad, glm::vec3(1, 0, 0));
     glm::quat qy = glm::angleAxis(ey * Mathf::Deg2Rad, glm::vec3(0, 1, 0));
     glm::quat qz = glm::angleAxis(ez * Mathf::Deg2Rad, glm::vec3(0, 0, 1));
@@ -86,6 +100,8 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
     if (m < 1e-12f) return identity();
+    // Divided, not multiplied by the reciprocal: that differs in the last bit, and the bit shows in
+    // positions and angles the game writes out.
     return {x / m, y / m, z / m, w / m};
 }
 

@@ -119,6 +119,11 @@ void DesktopBackend::FeedScript(Input& input) {
         ++scriptNext_;
 }
 
+namespace {
+// The render benchmark's median and percentile leave out this much real time at the start.
+constexpr double kBenchmarkSettleSeconds = 1.0;
+}  // namespace
+
 double DesktopBackend::NextFrameDelta(Engine& engine) {
     if (options_.benchmarkSeconds) {
         lastDelta_ = pacer_.NextFrame(0);
@@ -129,6 +134,7 @@ double DesktopBackend::NextFrameDelta(Engine& engine) {
                 benchmarkSlowest_ = measured;
                 benchmarkSlowestFrame_ = benchmarkFrames_;
             }
+            if (benchmarkElapsed_ >= kBenchmarkSettleSeconds) benchmarkSettled_.push_back(measured);
             benchmarkElapsed_ += measured;
         }
         if (benchmarkElapsed_ >= *options_.benchmarkSeconds) finished_ = true;
@@ -167,11 +173,19 @@ void DesktopBackend::Close(Engine& engine) {
         const double fps = benchmarkElapsed_ > 0.0
                                ? static_cast<double>(benchmarkFrames_) / benchmarkElapsed_
                                : 0.0;
+        std::vector<double>& settled = benchmarkSettled_;
+        std::sort(settled.begin(), settled.end());
+        auto rank = [&](double q) {
+            if (settled.empty()) return 0.0;
+            auto i = static_cast<size_t>(q * static_cast<double>(settled.size() - 1) + 0.5);
+            return settled[std::min(i, settled.size() - 1)];
+        };
         std::printf(
             "benchmark-render: %lld frames in %.2f s: %.1f fps, slowest frame %.2f ms (frame "
-            "%lld)\n",
+            "%lld), after %.0f s: median %.2f ms, 99th percentile %.2f ms\n",
             static_cast<long long>(benchmarkFrames_), benchmarkElapsed_, fps,
-            benchmarkSlowest_ * 1e3, static_cast<long long>(benchmarkSlowestFrame_));
+            benchmarkSlowest_ * 1e3, static_cast<long long>(benchmarkSlowestFrame_),
+            kBenchmarkSettleSeconds, rank(0.5) * 1e3, rank(0.99) * 1e3);
         std::fflush(stdout);
     }
     Shutdown();

@@ -9,8 +9,10 @@
 // ends the run. With DesktopOptions::screenshotSeconds the run ends by itself, and with a
 // screenshot file the last frame is saved as a PNG. With DesktopOptions::benchmarkSeconds frames
 // run unpaced for that long and Close prints
-//   "benchmark-render: F frames in S s: R fps, slowest frame M ms (frame N)"
-// (the first frame, which has nothing before it to measure, is not counted).
+//   "benchmark-render: F frames in S s: R fps, slowest frame M ms (frame N), after 1 s:
+//    median A ms, 99th percentile B ms"
+// (the first frame, which has nothing before it to measure, is not counted; the median and the
+// percentile leave out the first second of frames, which load and warm up).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -66,10 +68,11 @@ private:
     double elapsed_ = 0.0;  // real seconds handed to the engine so far
     bool finished_ = false;
     bool screenshotOk_ = true;
-    double benchmarkElapsed_ = 0.0;      // real seconds of the measured frames, unclamped
-    int64_t benchmarkFrames_ = 0;        // frames measured by the render benchmark
-    double benchmarkSlowest_ = 0.0;      // real seconds of the slowest of them
-    int64_t benchmarkSlowestFrame_ = 0;  // its number, counting measured frames from 1
+    double benchmarkElapsed_ = 0.0;         // real seconds of the measured frames, unclamped
+    int64_t benchmarkFrames_ = 0;           // frames measured by the render benchmark
+    double benchmarkSlowest_ = 0.0;         // real seconds of the slowest of them
+    int64_t benchmarkSlowestFrame_ = 0;     // its number, counting measured frames from 1
+    std::vector<double> benchmarkSettled_;  // real seconds of each frame after the first second
     bool benchmarkPrinted_ = false;
 };
 

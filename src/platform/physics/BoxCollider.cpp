@@ -15,10 +15,9 @@ void BoxCollider::setSize(const Vector3& s) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& absScale) const {
-    constexpr float kMin = 1e-4f;
-    btVector3 half(std::max(kMin, 0.5f * std::fabs(size_.x) * absScale.x),
-                   std::max(kMin, 0.5f * std::fabs(size_.y) * absScale.y),
-                   std::max(kMin, 0.5f * std::fabs(size_.z) * absScale.z));
+    btVector3 half(BoundedExtent(0.5f * std::fabs(size_.x) * absScale.x),
+                   BoundedExtent(0.5f * std::fabs(size_.y) * absScale.y),
+                   BoundedExtent(0.5f * std::fabs(size_.z) * absScale.z));
     auto box = std::make_unique<btBoxShape>(half);
     // The margin lies inside the box; keep it below the thinnest half extent (thin triggers).
     float thinnest = std::min({half.x(), half.y(), half.z()});

@@ -30,8 +30,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& ab
     for (int i = 0; i < 3; ++i) {
         if (i != axis) across = std::max(across, absScale[i]);
     }
-    float radius = std::max(1e-4f, std::fabs(radius_) * across);
-    float height = std::fabs(height_) * absScale[axis];
+    float radius = BoundedExtent(std::fabs(radius_) * across);
+    float height = 2.0f * BoundedExtent(0.5f * std::fabs(height_) * absScale[axis]);
     // Bullet's height is the straight part between the caps.
     float straight = std::max(0.0f, height - 2.0f * radius);
     switch (axis) {

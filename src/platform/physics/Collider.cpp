@@ -48,4 +48,9 @@ SB_REGISTER_COMPONENT(Collider) {
     t.OnDestroy(&Collider::OnDisableInternal);
 }
 
+float Collider::BoundedExtent(float extent) {
+    if (!(extent >= kMinExtent)) return kMinExtent;
+    return extent > kMaxExtent ? kMaxExtent : extent;
+}
+
 }  // namespace sb

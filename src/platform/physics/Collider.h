@@ -46,6 +46,12 @@ protected:
     virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& absScale) const = 0;
     // Called by the subclasses' setters when the shape's size changes.
     void ShapeChanged();
+    // A half extent or radius as a shape takes it: at least 1e-4 and at most 1e6 units (a
+    // non-number counts as the least), so an object scaled without bound (a prop grown every
+    // frame) keeps a finite shape that Bullet can sort.
+    static float BoundedExtent(float extent);
+    static constexpr float kMinExtent = 1e-4f;
+    static constexpr float kMaxExtent = 1e6f;
 
 private:
     friend class PhysicsWorld;
@@ -68,6 +74,9 @@ private:
     bool sweepValid_ = false;              // sweepFrom holds the last step's end pose
     uint64_t sweptVersion_ = ~0ull;        // transform chain version at sweepFrom
     float sweepFrom_[7] = {};              // position and rotation (x, y, z, w)
+    float boundRadius_ = 0;                // the shape lies within this of its centre (units)
+    float fatCentre_[3] = {};              // a moving trigger's broadphase box: centre and
+    float fatHalf_ = -1;                   // half size (-1: none yet; see UpdateBroadphaseBox)
 };
 
 }  // namespace sb

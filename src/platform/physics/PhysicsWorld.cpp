@@ -28,6 +28,21 @@ constexpr float kTouchSlop = 0.01f;
 constexpr float kMaxSweep = 25.0f;
 // Rays longer than this are cut (units).
 constexpr float kMaxRay = 1.0e6f;
+// A trigger without a body that code moves (a bobbing, spinning pickup) gets a broadphase box: a
+// cube about its centre that holds its shape at any rotation, this much larger on every side
+// (units), kept while the shape stays inside: a bob or a spin then leaves Bullet's broadphase
+// alone. Moving out of a tight box every
+// few steps re-inserted the trigger into the tree and searched its pairs again, which was most of
+// the cost of a road of moving pickups. Pairs are still judged on the shapes, so only more near
+// pairs are looked at; the contacts stay the same.
+constexpr float kTriggerBroadphaseMargin = 0.5f;
+// The broadphase's trees are rebuilt once at least this many objects, and a quarter of all, were
+// filed anew since the last rebuild, a few steps later (kRebuildDelaySteps: Bullet moves an object
+// into its tree of resting objects two steps after it stops changing). It files them one at a
+// time, and a road's worth of pickups filed in order makes a deep tree that every sweep and every
+// moving body's pair search then walks.
+constexpr size_t kRebuildAfterInserts = 64;
+constexpr int kRebuildDelaySteps = 3;
 
 btVector3 Bt(const Vector3& v) {
     return {v.x, v.y, v.z};
@@ -59,7 +74,13 @@ uint64_t ChainVersion(const Transform& t) {
 
 btTransform ColliderWorldPose(const Collider& c) {
     const Transform& t = c.transform();
-    return btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.center())));
+    // A scale gone to infinity (or a non-number) would make the centre a non-number; the shape
+    // is bounded then anyway, so it sits at the object's position.
+    Vector3 centre = t.TransformPoint(c.center());
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) {
+        centre = t.position();
+    }
+    return btTransform(Bt(t.rotation()), Bt(centre));
 }
 
 void StorePose(float* out, const btTransform& t) {
@@ -71,6 +92,15 @@ void StorePose(float* out, const btTransform& t) {
 
 bool SamePose(const float* a, const float* b) {
     return std::equal(a, a + 7, b);
+}
+
+// The radius of a sphere about a centred shape's origin that holds it at any rotation.
+float BoundRadius(const btCollisionShape& shape) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return static_cast<const btSphereShape&>(shape).getRadius();
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    return std::max(lo.length(), hi.length());
 }
 
 // One side of a candidate pair as the pair rules see it.
@@ -262,6 +292,8 @@ void PhysicsWorld::AttachToBullet(Collider& c, Rigidbody* owner) {
     }
     auto* o = new btCollisionObject();
     o->setCollisionShape(c.shape_);
+    c.boundRadius_ = BoundRadius(*c.shape_);
+    c.fatHalf_ = -1;
     o->setUserPointer(&c);
     o->setUserIndex(kColliderObject);
     // Own objects never take part in the solver (static solids or triggers): Bullet leaves them
@@ -272,6 +304,7 @@ void PhysicsWorld::AttachToBullet(Collider& c, Rigidbody* owner) {
     o->setWorldTransform(ColliderWorldPose(c));
     o->forceActivationState(ISLAND_SLEEPING);
     world_->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    ++treeInserts_;
     c.object_ = o;
     if (owner) owner->triggers_.push_back(&c);
 }
@@ -427,7 +460,35 @@ void PhysicsWorld::SyncColliderObject(Collider& c, bool force) {
     }
     c.seenVersion_ = v;
     c.object_->setWorldTransform(ColliderWorldPose(c));
-    world_->updateSingleAabb(c.object_);
+    UpdateBroadphaseBox(c);
+}
+
+void PhysicsWorld::UpdateBroadphaseBox(Collider& c) {
+    btCollisionObject* o = c.object_;
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!c.isTrigger_ || c.body_ || !proxy) {
+        world_->updateSingleAabb(o);
+        return;
+    }
+    // Told from the centre alone: the shape's box, grown by the contact threshold as Bullet grows
+    // it, lies within `reach` of the centre at any rotation (the slack covers rounding).
+    const btVector3& p = o->getWorldTransform().getOrigin();
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) {
+        world_->updateSingleAabb(o);
+        return;
+    }
+    const float reach = c.boundRadius_ + gContactBreakingThreshold + 1e-4f;
+    const float* f = c.fatCentre_;
+    if (c.fatHalf_ >= 0 && std::fabs(p.x() - f[0]) + reach <= c.fatHalf_ &&
+        std::fabs(p.y() - f[1]) + reach <= c.fatHalf_ &&
+        std::fabs(p.z() - f[2]) + reach <= c.fatHalf_) {
+        return;
+    }
+    c.fatCentre_[0] = p.x(), c.fatCentre_[1] = p.y(), c.fatCentre_[2] = p.z();
+    c.fatHalf_ = reach + kTriggerBroadphaseMargin;
+    const btVector3 half(c.fatHalf_, c.fatHalf_, c.fatHalf_);
+    broadphase_->setAabb(proxy, p - half, p + half, dispatcher_.get());
+    ++treeInserts_;
 }
 
 bool PhysicsWorld::SyncChildPose(Collider& c, Rigidbody& b) {
@@ -512,6 +573,14 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (c->object_) SyncColliderObject(*c, false);
+    }
+    if (rebuildWait_ < 0 && treeInserts_ >= kRebuildAfterInserts &&
+        treeInserts_ * 4 >= colliders_.size()) {
+        rebuildWait_ = kRebuildDelaySteps;
+    }
+    if (rebuildWait_ >= 0 && rebuildWait_-- == 0) {
+        broadphase_->optimize();
+        treeInserts_ = 0;
     }
     world_->stepSimulation(dt, 0, dt);
     for (Rigidbody* b : bodies_) {

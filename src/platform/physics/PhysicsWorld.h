@@ -28,7 +28,7 @@
 #include "platform/physics/ContactPoint.h"
 #include "platform/physics/RaycastHit.h"
 
-class btBroadphaseInterface;
+class btDbvtBroadphase;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -129,6 +129,8 @@ private:
     void PlaceBodyInBullet(Rigidbody& b);
     void RefreshBodyShape(Rigidbody& b);
     void SyncColliderObject(Collider& c, bool force);
+    // The collider's own object moved: its broadphase box follows (see kTriggerBroadphaseMargin).
+    void UpdateBroadphaseBox(Collider& c);
     bool SyncChildPose(Collider& c, Rigidbody& b);
     void SyncBodyFromTransform(Rigidbody& b, float dt);
     void WriteBodyToTransform(Rigidbody& b);
@@ -148,7 +150,9 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    size_t treeInserts_ = 0;  // own objects filed anew into the broadphase since its last rebuild
+    int rebuildWait_ = -1;    // steps left before the rebuild, -1 for none due
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 

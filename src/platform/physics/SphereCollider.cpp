@@ -16,7 +16,7 @@ void SphereCollider::setRadius(float r) {
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& absScale) const {
     float scale = std::max({absScale.x, absScale.y, absScale.z});
-    return std::make_unique<btSphereShape>(std::max(1e-4f, std::fabs(radius_) * scale));
+    return std::make_unique<btSphereShape>(BoundedExtent(std::fabs(radius_) * scale));
 }
 
 SB_REGISTER_COMPONENT(SphereCollider) {

@@ -44,6 +44,10 @@ ShaderLibrary::ShaderLibrary() {
     Shader::Desc shield = Blended("Custom/Shield", BlendMode::Additive, false, CullMode::Off);
     shield.floats["_RimPower"] = 3.0f;
     shield.floats["_Speed"] = 1.0f;
+    // Props that can burn: "FloatPropertyD" rises as they heat; the burn then fades them out
+    // through "FloatPropertyF".
+    Shader::Desc burnable = Opaque("Lit/Burnable", true, true, true);
+    burnable.floats["FloatPropertyD"] = 1.0f;
     for (Shader::Desc& d : std::vector<Shader::Desc>{
              Opaque("Unlit/Color", false, true, false), Opaque("Unlit/Texture", false, false, true),
              fading(Blended("Unlit/Transparent", BlendMode::AlphaBlend, false, CullMode::Back),
@@ -53,7 +57,9 @@ ShaderLibrary::ShaderLibrary() {
                     "FloatPropertyA"),
              Blended("Particles/Additive", BlendMode::Additive, false, CullMode::Off),
              Blended("Particles/Alpha", BlendMode::AlphaBlend, false, CullMode::Off),
-             Overlay("UI/Default"), fading(Overlay("UI/Text"), "FloatPropertyB"), shield}) {
+             Overlay("UI/Default"), fading(Overlay("UI/Text"), "FloatPropertyB"), shield, burnable,
+             fading(Blended("Lit/Burn", BlendMode::AlphaBlend, true, CullMode::Back),
+                    "FloatPropertyF")}) {
         Add(std::make_shared<const Shader>(std::move(d)));
     }
 }

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
@@ -24,6 +26,34 @@ TEST(MathTest, WholeEulerAnglesReadBackExactly) {
         Vector3 back = Quaternion::Euler(e).eulerAngles();
         EXPECT_EQ(back, e) << e.x << "," << e.y << "," << e.z << " read " << back.x << "," << back.y
                            << "," << back.z;
+    }
+}
+
+// A turn about one axis takes a short way; it must give what the product of the three axis turns
+// gives, to the bit (the signs of zeros aside), and read back without negative zeros.
+TEST(MathTest, SingleAxisEulerMatchesTheThreeTurnProduct) {
+    auto general = [](const Vector3& e) {
+        glm::quat qx = glm::angleAxis(e.x * Mathf::Deg2Rad, glm::vec3(1, 0, 0));
+        glm::quat qy = glm::angleAxis(e.y * Mathf::Deg2Rad, glm::vec3(0, 1, 0));
+        glm::quat qz = glm::angleAxis(e.z * Mathf::Deg2Rad, glm::vec3(0, 0, 1));
+        return Quaternion(qy * qx * qz);
+    };
+    const float angles[] = {0.0f,   -0.0f,  1e-6f,  0.5f,   3.0f,    45.0f,
+                            90.0f,  179.9f, 180.0f, -90.0f, -179.0f, 270.0f,
+                            359.5f, 360.0f, 720.0f, -1e-3f, 3.14159f};
+    for (float a : angles) {
+        for (int axis = 0; axis < 3; ++axis) {
+            Vector3 e;
+            (axis == 0 ? e.x : axis == 1 ? e.y : e.z) = a;
+            SCOPED_TRACE(testing::Message() << "axis " << axis << " angle " << a);
+            Quaternion fast = Quaternion::Euler(e), slow = general(e);
+            EXPECT_EQ(fast.x, slow.x);  // == holds for 0 and -0 alike
+            EXPECT_EQ(fast.y, slow.y);
+            EXPECT_EQ(fast.z, slow.z);
+            EXPECT_EQ(fast.w, slow.w);
+            Vector3 back = fast.eulerAngles();
+            EXPECT_FALSE(std::signbit(back.x) || std::signbit(back.y) || std::signbit(back.z));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,50 @@ TEST(PhysicsTriggerTest, FastMoverEntersThinTriggerExactlyOnce) {
     }
 }
 
+// A trigger without a body that code moves every step (a bobbing, spinning pickup, slid in small
+// steps or jumped far) reports its enter in the step whose pose first overlaps the body and its
+// exit in the first step that does not: the physics sees a code move in the same step, and the
+// trigger's roomier broadphase box adds no contact of its own.
+TEST(PhysicsTriggerTest, CodeMovedTriggerWithoutBodyEntersAndExitsInTheStepItOverlaps) {
+    struct Case {
+        const char* name;
+        std::vector<float> xs;  // the trigger's centre, one per step
+    };
+    std::vector<float> slide;
+    for (int k = 0; k <= 20; ++k)
+        slide.push_back(2.0f - 0.07f * static_cast<float>(k));  // in past x = 1 at k = 15
+    for (int k = 19; k >= 0; --k)
+        slide.push_back(2.0f - 0.07f * static_cast<float>(k));  // and out again
+    const Case cases[] = {{"slide", slide},
+                          {"jumps", {30.0f, 0.9f, 0.8f, 30.0f, 1.2f, 0.6f, -40.0f, 0.0f, 1.1f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(EngineOptions{.quietLog = true});
+        Built body = Make<BoxCollider>(engine, "Body", {0, 0, 0});  // unit box
+        body.object->AddComponent<Rigidbody>()->setIsKinematic(true);
+        Built pickup = Make<SphereCollider>(engine, "Pickup", {c.xs.front(), 0, 0});
+        pickup.object->GetComponent<SphereCollider>()->setIsTrigger(true);  // radius 0.5
+        Transform& t = pickup.object->transform();
+        bool inside = false;
+        int enters = 0, exits = 0;
+        for (size_t k = 0; k < c.xs.size(); ++k) {
+            SCOPED_TRACE(k);
+            t.setPosition({c.xs[k], 0.2f * std::sin(static_cast<float>(k)), 0});
+            t.Rotate({0, 7, 0});
+            engine.Step(0.02);  // one fixed step
+            const bool overlaps = c.xs[k] < 1.0f && c.xs[k] > -1.0f;
+            if (overlaps && !inside) ++enters;
+            if (!overlaps && inside) ++exits;
+            inside = overlaps;
+            EXPECT_EQ(pickup.probe->Count("te:Body"), enters);
+            EXPECT_EQ(pickup.probe->Count("tx:Body"), exits);
+            EXPECT_EQ(body.probe->Count("te:Pickup"), enters);
+            EXPECT_EQ(body.probe->Count("tx:Pickup"), exits);
+        }
+        EXPECT_GE(enters, 1);
+    }
+}
+
 TEST(PhysicsTriggerTest, TwoCollidersWithoutBodiesNeverReport) {
     Engine engine(EngineOptions{.quietLog = true});
     Built a = Make<BoxCollider>(engine, "A", {0, 0, 0});
@@ -327,6 +372,38 @@ TEST(PhysicsQueryTest, RaycastHitsTriggerThroughItsLayerOnly) {
     ASSERT_EQ(all.size(), 1u);
     auto around = engine.physics().OverlapSphere({1.5f, 0, 5}, 1.2f);
     EXPECT_EQ(around.size(), 2u);
+}
+
+// An object scaled without bound (a prop grown every frame, or a scale gone to infinity or to
+// a non-number) keeps a shape of at most 1e6 units: its trigger still meets a body 5000 units
+// away, a ray still reaches its face, and nothing else in the world is disturbed.
+TEST(PhysicsTriggerTest, UnboundedScalesKeepABoundedShape) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float scale : {1e12f, inf, nan}) {
+        SCOPED_TRACE(scale);
+        Engine engine(EngineOptions{.quietLog = true});
+        Built grown = Make<SphereCollider>(engine, "Grown", {0, 0, 0});
+        grown.object->GetComponent<SphereCollider>()->setIsTrigger(true);
+        grown.object->AddComponent<Rigidbody>()->setIsKinematic(true);
+        Built far = Make<BoxCollider>(engine, "Far", {5000, 0, 0});
+        Built box = Make<BoxCollider>(engine, "Box", {0, 0, -50});
+        Ground(engine, -20.0f);
+        StepFrames(engine, 2);
+        grown.object->transform().setLocalScale({scale, scale, scale});
+        box.object->transform().setLocalScale({scale, 1, 1});
+        StepFrames(engine, 3);
+        if (std::isnan(scale)) {
+            // A non-number counts as the least size: nothing is reached.
+            EXPECT_EQ(grown.probe->Count("te:Far"), 0);
+            continue;
+        }
+        EXPECT_EQ(grown.probe->Count("te:Far"), 1);
+        EXPECT_EQ(far.probe->Count("te:Grown"), 1);
+        RaycastHit hit;
+        ASSERT_TRUE(engine.physics().Raycast({0, 0, -1.5e6f}, {0, 0, 1}, 1e6f, hit));
+        EXPECT_NEAR(hit.point.z, -1e6f, 1.0f);
+    }
 }
 
 TEST(PhysicsQueryTest, NegativeScaleMirrorsTheBoxCentre) {

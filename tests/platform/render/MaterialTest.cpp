@@ -192,6 +192,8 @@ TEST(RenderShaderLibrary, FindsBuiltInsByNameAndCountsWarmUps) {
         {"Particles/Additive", BlendMode::Additive, false, true, false, CullMode::Off, 3000},
         {"UI/Text", BlendMode::AlphaBlend, false, false, false, CullMode::Off, 4000},
         {"Custom/Shield", BlendMode::Additive, false, true, false, CullMode::Off, 3000},
+        {"Lit/Burnable", BlendMode::Opaque, true, true, true, CullMode::Back, 2000},
+        {"Lit/Burn", BlendMode::AlphaBlend, false, true, true, CullMode::Back, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
