@@ -650,6 +650,9 @@ Routine ShopScreen::ShowShopPanel3() {
     if (!self) co_return;
     viewState = kViewIdle;
     inputEnabled = true;
+    // Products that came before the panel opened (the store event relay asks at the shop's
+    // start) are shown now: no later answer would show the pack at the selector.
+    if (productsReceived) StartCoroutine(ShowItemGroups(0.0f));
 }
 
 Routine ShopScreen::ClearShopPanel() {
