@@ -730,6 +730,8 @@ SB_REGISTER_COMPONENT(ShopScreen) {
     t.Field("packModel", &S::packModel);
     t.Field("packHighlight", &S::packHighlight);
     t.Field("packModelState", &S::packModelState);
+    t.Field("storePurchasePending", &S::storePurchasePending);
+    t.Field("storePurchaseTime", &S::storePurchaseTime);
     t.Start(&S::ShopStartRoutine);
     t.Update(&S::ShopUpdate);
     t.TriggerEnter(&S::SelectTouchedItem);
