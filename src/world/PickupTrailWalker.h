@@ -1,6 +1,6 @@
 #pragma once
 // Lays one pickup trail along the road ahead of the vehicle. A tile spawner creates the walker on
-// a new road tile (the run scene's test road holds one); at its start it takes up to 25 pickups
+// a new road tile; at its start it takes up to 25 pickups
 // out of the director's pool. Each step request — its trigger meeting the player's drive volume
 // (tagged WalkerDriveTag, every physics step while they overlap) or a relay marker it passes
 // through — moves it one step along the road, probes the road ahead with a ray and places one

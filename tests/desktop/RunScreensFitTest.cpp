@@ -29,6 +29,7 @@
 #include "platform/render/ScreenTexture.h"
 #include "platform/render/TextMesh.h"
 #include "run/PlayerRunController.h"
+#include "run/RoadBot.h"
 #include "run/SecondChancePrompt.h"
 #include "shared/Identifiers.h"
 #include "shared/PrefKeys.h"
@@ -173,6 +174,17 @@ protected:
         return out;
     }
 
+    // FramesUntil with `bot` playing the run before every frame.
+    template <class F>
+    bool DrivenUntil(RoadBot& bot, F done, int limit) {
+        return FramesUntil(
+            [&] {
+                bot.BeforeFrame(*engine);
+                return done();
+            },
+            limit);
+    }
+
     PlayerRunController* run = nullptr;
 };
 
@@ -186,9 +198,15 @@ TEST_P(RunScreensFitTest, TheHudAndThePauseScreenFitAndTheirButtonsPress) {
         EXPECT_TRUE(Inside(t->ScreenRect(), view)) << t->gameObject().path();
     }
 
-    // The distance banner while it shows (250 m after 500 units of travel at speed 28 and up).
-    ASSERT_TRUE(FramesUntil([&] { return run->distance > 251.0f; }, 60 * 20));
-    Frames(90);
+    // The distance banner while it shows (250 m after 500 units of travel at speed 28 and up);
+    // the bot drives the endless road's turns and obstacles up to it.
+    RoadBot bot;
+    ASSERT_TRUE(DrivenUntil(
+        bot, [&] { return run->distance > 251.0f; }, 60 * 20));
+    int dwell = 0;
+    DrivenUntil(
+        bot, [&] { return ++dwell > 90; }, 91);
+    ASSERT_FALSE(run->crashed);
     ExpectWhollyInView(hud);
     const Rect banner = DrawnRect(hud, engine->scene().Find(kBanner)->transform().Find("Plate"));
     EXPECT_TRUE(Inside(banner, view)) << "banner at y " << banner.y << ".." << banner.yMax();
@@ -222,7 +240,7 @@ TEST_P(RunScreensFitTest, TheHudAndThePauseScreenFitAndTheirButtonsPress) {
 
 TEST_P(RunScreensFitTest, TheSecondChancePromptFitsAndAClickOnItTakesTheChance) {
     Start(1);
-    engine->input().QueueEvent(InputEvent::Tilt(1.0f));  // steer into the first barrier
+    engine->input().QueueEvent(InputEvent::Tilt(1.0f));  // held hard over: a crash within seconds
     ASSERT_TRUE(FramesUntil([&] { return run->crashed; }, 60 * 10));
     GameObject* promptObject = engine->scene().Find(ids::SecondChanceObject);
     ASSERT_NE(promptObject, nullptr);

@@ -3,6 +3,7 @@
 // crash reloads the scene once, with no results, no score report and no second chance spent.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,33 +43,41 @@ const Json* Component(const Json& dump, const char* path, const char* type) {
     return nullptr;
 }
 
-// The director's hints in the order of the lessons; the tiles' starters add 2 and 7.
+// The director's hints in the order of the lessons, with the steps of the hint starters that the
+// road's tiles carry between them (2 on lesson 1's three jumps, 7 on lesson 2's three duck gates):
+// the endless road is under the vehicle from the start, so every queued lesson piece is built.
 TEST(IntroRunEndToEnd, TheBotPlaysTheLessonsAndGoesOnAsANormalRun) {
     const e2e::TempDir tmp("sb-intro-e2e");
     const Played p = Play(tmp.path(), "--bot --seconds 100");
     std::vector<int> steps;
     double first = -1, last = -1;
     int crashes = 0;
-    std::vector<int> savedAtSaves;
     for (const Json& line : p.trace) {
         if (line["kind"] == "hint") {
             const int step = line["step"].get<int>();
-            if (step != 2 && step != 7) steps.push_back(step);
+            steps.push_back(step);
             if (first < 0) first = line["t"].get<double>();
             last = line["t"].get<double>();
         }
         if (line["kind"] == "crash") ++crashes;
     }
-    EXPECT_EQ(steps, (std::vector<int>{1, 5, 3, 6, 3, 8, 15, 9, 3, 10, 3, 16, 3, 20}));
+    EXPECT_EQ(steps,
+              (std::vector<int>{1, 5, 2, 2, 2, 3, 6, 7, 7, 7, 3, 8, 15, 9, 3, 10, 3, 16, 3, 20}));
     EXPECT_NEAR(first, 4.5, 0.1);
     EXPECT_NEAR(last, 77.7, 0.3);
     EXPECT_EQ(crashes, 0);
 
-    // A save after each lesson end (and the runner's at the end); the lessons are done.
-    int saves = 0;
-    for (const Json& line : p.trace)
-        saves += line["kind"] == "prefs-save" ? 1 : 0;
-    EXPECT_GE(saves, 5);
+    // A save in the frame of each lesson end (its hint 3), and the runner's at the end; the
+    // lessons are done.
+    std::vector<int> lessonEnds, saves;
+    for (const Json& line : p.trace) {
+        if (line["kind"] == "hint" && line["step"] == 3) lessonEnds.push_back(line["frame"]);
+        if (line["kind"] == "prefs-save") saves.push_back(line["frame"]);
+    }
+    ASSERT_EQ(lessonEnds.size(), 5u);
+    for (int frame : lessonEnds)
+        EXPECT_NE(std::find(saves.begin(), saves.end(), frame), saves.end()) << "frame " << frame;
+    EXPECT_EQ(saves.size(), lessonEnds.size() + 1);
     EXPECT_EQ(p.dump["prefs"]["RunIntroStep"], 6);
     const Json* director = Component(p.dump, "/DirectorObject", "RunDirector");
     ASSERT_NE(director, nullptr);

@@ -1,5 +1,5 @@
 // A whole run of RunScene through the built `switchback` executable that earns awards (a first
-// run: an empty data folder), so the missions panel follows the crash at about 3 s. Below the
+// run: an empty data folder), so the missions panel follows the crash at about 6 s. Below the
 // mission rows the panel lists the run's two achievements (a score above 2, a coin picked up),
 // whose flying icons raise the shown multiplier from 10 to 12. Scripted taps on the panel's menu
 // button (the first touch is the pointer and holds the press button) first collect the waiting
@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 
 // Where the panel's camera shows the menu button on the 640 × 960 headless screen.
 constexpr const char* kButtonPixel = "320 163";
-// Game seconds of the two taps: the panel is up 2.3 s after the crash at 3.2 s.
-constexpr double kFirstTap = 8.0;
-constexpr double kSecondTap = 15.0;
+// Game seconds of the two taps: the panel is up 2.3 s after the crash at 5.95 s.
+constexpr double kFirstTap = 11.0;
+constexpr double kSecondTap = 17.0;
 
 // The stored date-time form, local time, `hoursAgo` before now.
 std::string LocalDateHoursAgo(int hoursAgo) {
@@ -55,13 +55,13 @@ struct Outcome {
 class MissionsPanelEndToEnd : public ::testing::Test {
 protected:
     Outcome Run(const std::string& sets) {
-        // Tilting right after the lane's coins steers into the first obstacle (crash at 3.2 s).
-        std::ofstream(dir / "taps.txt") << "2.3 tilt 0.5\n"
-                                        << kFirstTap << " tap " << kButtonPixel << "\n"
+        // Without steering the run ends at the endless road's first turn (crash at 5.95 s), past
+        // the first pieces' coins.
+        std::ofstream(dir / "taps.txt") << kFirstTap << " tap " << kButtonPixel << "\n"
                                         << kSecondTap << " tap " << kButtonPixel << "\n";
         const std::string command =
             std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
-            "' --scene RunScene --set RunIntroStep=6 --seconds 19 --data-dir '" +
+            "' --scene RunScene --set RunIntroStep=6 --seconds 21 --data-dir '" +
             (dir / "data").string() + "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
             (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
             sets + " >/dev/null 2>&1";

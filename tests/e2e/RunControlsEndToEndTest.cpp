@@ -63,7 +63,7 @@ TEST_F(RunControlsEndToEndTest, SwipeUpJumpsAndTheSameScriptGivesTheSameDump) {
     EXPECT_EQ(Component(none, "/PlayerObject", "PlayerRunController")["jumps"], 0);
 }
 
-// The HUD's score and coin texts follow the run (past the test road's first coins).
+// The HUD's score and coin texts follow the run (past the road's first coins).
 TEST_F(RunControlsEndToEndTest, TheHudShowsTheRunsScoreAndCoinCount) {
     const Json dump = Json::parse(Play("", "8", "hud"));
     const Json& tracker = Component(dump, "/ScoreTrackerObject", "ScoreAndAchievements");

@@ -1,6 +1,6 @@
-// Runs the built `switchback` executable headless on the game's RunScene, whose test road carries
-// two coin objects and six pickups (32 meter points by x 60) and then a trail of four coin
-// objects and twelve three-coin pickups (x 200..238) that overflows the streak meter once.
+// Runs the built `switchback` executable headless on the game's RunScene with the bot: the coins
+// and pickups of the endless road's first pieces fill the streak meter in the first seconds and
+// overflow it once by 12 s (seed 1).
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -27,8 +27,8 @@ protected:
         const fs::path dump = dir / ("dump-" + seconds + ".json");
         const std::string command = std::string("'") + SB_BINARY + "' --headless --content '" +
                                     SB_CONTENT_DIR +
-                                    "' --scene RunScene --set RunIntroStep=6 --seconds " + seconds +
-                                    " --dump '" + dump.string() + "' --data-dir '" +
+                                    "' --scene RunScene --bot --set RunIntroStep=6 --seconds " +
+                                    seconds + " --dump '" + dump.string() + "' --data-dir '" +
                                     (dir / ("data-" + seconds)).string() + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
@@ -51,12 +51,15 @@ protected:
     const fs::path& dir = tmp.path();
 };
 
-TEST_F(StreakRunTest, ATrailOfPickupsFillsTheMeterAndRaisesAStage) {
-    // x 120: the first coins and pickups are in; the meter fills and makes particles.
+TEST_F(StreakRunTest, TheRoadsPickupsFillTheMeterAndRaiseAStage) {
+    // 4 s: the first coins and pickups are in; the meter fills and makes particles.
     Json early = RunFor("4");
-    const Json& meter = Component(early, "/StreakMeterObject", "StreakMeter");
-    EXPECT_EQ(meter["meter"], 32);
-    EXPECT_NEAR(meter["particleLimit"].get<double>(), 1.08 - 0.85 * 0.32, 1e-5);
+    const int filled = Component(early, "/StreakMeterObject", "StreakMeter")["meter"].get<int>();
+    EXPECT_GT(filled, 20);
+    EXPECT_LT(filled, 100);
+    EXPECT_NEAR(
+        Component(early, "/StreakMeterObject", "StreakMeter")["particleLimit"].get<double>(),
+        1.08 - 0.85 * filled / 100.0, 1e-5);
     int particles = 0;
     for (const Json& o : early["objects"]) {
         const std::string path = o["path"];
@@ -64,12 +67,13 @@ TEST_F(StreakRunTest, ATrailOfPickupsFillsTheMeterAndRaisesAStage) {
     }
     EXPECT_GT(particles, 0);
     EXPECT_EQ(Component(early, "/StreakDisplayObject", "StreakBonusDisplay")["stage"], 0);
-    EXPECT_EQ(Component(early, "/ScoreTrackerObject", "ScoreAndAchievements")["bonusPoints"],
-              2 * 50);
+    const int earlyBonus =
+        Component(early, "/ScoreTrackerObject", "ScoreAndAchievements")["bonusPoints"].get<int>();
+    EXPECT_EQ(earlyBonus % 50, 0) << "coin objects only";
 
-    // x 270: past the trail; 32 + 40 + 36 points overflowed once at 102 and left 6.
-    Json late = RunFor("9");
-    EXPECT_EQ(Component(late, "/StreakMeterObject", "StreakMeter")["meter"], 6);
+    // 12 s: the meter overflowed once (what is left is below 100) and raised stage 1.
+    Json late = RunFor("12");
+    EXPECT_LT(Component(late, "/StreakMeterObject", "StreakMeter")["meter"].get<int>(), 100);
     const Json& display = Component(late, "/StreakDisplayObject", "StreakBonusDisplay");
     EXPECT_EQ(display["stage"], 1);
     EXPECT_EQ(display["show2"], true);
@@ -77,9 +81,11 @@ TEST_F(StreakRunTest, ATrailOfPickupsFillsTheMeterAndRaisesAStage) {
     EXPECT_EQ(Component(late, "/StreakDisplayObject/BonusTextFrame/BonusText", "TextMesh")["text"],
               "100");
     EXPECT_EQ(Component(late, "/StreakDisplayObject/Flame2", "MeshRenderer")["enabled"], true);
-    // Six coin objects at 50 and the stage's 100.
-    EXPECT_EQ(Component(late, "/ScoreTrackerObject", "ScoreAndAchievements")["bonusPoints"],
-              6 * 50 + 100);
+    // Coin objects at 50 each and the stage's 100.
+    const int lateBonus =
+        Component(late, "/ScoreTrackerObject", "ScoreAndAchievements")["bonusPoints"].get<int>();
+    EXPECT_GE(lateBonus, earlyBonus + 100);
+    EXPECT_EQ((lateBonus - 100) % 50, 0);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using test::kFrame;
 
 // Road piece origins stand at height 0 (their surfaces lie at -3 + 0.5); pickups float at the
 // vehicle's height. The straights' tile spawners are off: the track carries only its own objects.
-// The track lies kTrackZ to the side of RunScene's own test road, and the player starts on it;
+// The track lies kTrackZ to the side of RunScene's own start of road, and the player starts on it;
 // positions below are in the track's frame.
 constexpr float kTrackZ = 100.0f;
 constexpr const char* kTrack = R"({"objects": [{"name": "Track", "position": [0, 0, 100],

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         engine = test::MakeEngine();
         engine->scene().LoadLevel(ids::RunScene);
-        test::StepFrames(*engine, 10);  // past the vehicle's set-up, before the test road's coins
+        test::StepFrames(*engine, 10);  // past the vehicle's set-up, before the road's first coins
         body = engine->scene().Find(ids::PlayerChildName)->GetComponent<VehicleBody>();
         run = engine->scene().Find(ids::PlayerObject)->GetComponent<PlayerRunController>();
     }
