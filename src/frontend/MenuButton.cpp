@@ -4,16 +4,11 @@
 
 #include "platform/content/AssetTraits.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Geometry.h"
 #include "platform/core/Log.h"
-#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -46,39 +41,24 @@ void MenuButton::InitMenuButton() {
 }
 
 bool MenuButton::RayHitsButton() {
-    Camera* camera = Camera::Main(scene());
-    if (!camera) return false;
-    const Vector2 pointer = input().mousePosition();
-    const Ray ray = camera->ScreenPointToRay(Vector3(pointer.x, pointer.y, 0.0f));
-    RaycastHit hit;
-    if (!physics().Raycast(ray.origin, ray.direction, kRayReach, hit)) return false;
-    return hit.collider && &hit.collider->gameObject() == &gameObject();
+    const Camera* camera = Camera::Main(scene());
+    const Collider* hit = camera ? ButtonPress::PointerHit(*this, *camera) : nullptr;
+    return hit && &hit->gameObject() == &gameObject();
 }
 
 void MenuButton::ButtonPressUpdate() {
-    Input& in = input();
     // The pointer and the colliders are the same for the three tests of a frame; the release's
     // action runs last, so one ray serves them all.
     const bool onButton = RayHitsButton();
-
-    if (in.GetButtonDown(ids::PressButtonName) && onButton) {
-        pressed = true;
-        if (buttonId >= kPage1 && buttonId <= kLeavePostRun) {
-            if (SoundBoard* board = ParentSoundBoard()) {
-                log().Info("{}: tap sound on {}", gameObject().name, board->gameObject().name);
-                board->PlayButtonTap();
-            }
+    const ButtonPress::Frame frame = ButtonPress::Track(input(), onButton, pressed, glow);
+    if (frame.pressed && buttonId >= kPage1 && buttonId <= kLeavePostRun) {
+        if (SoundBoard* board = ParentSoundBoard()) {
+            log().Info("{}: tap sound on {}", gameObject().name, board->gameObject().name);
+            board->PlayButtonTap();
         }
     }
-    if (pressed && in.GetButton(ids::PressButtonName) && onButton) glow += kGlowStep;
-    if (pressed && in.GetButtonUp(ids::PressButtonName)) {
-        pressed = false;
-        if (onButton) RunAction();
-    }
-
-    glow = Mathf::Min(glow, kGlowMax);
-    glow = Mathf::Lerp(glow, 0.0f, kGlowEaseRate * time().deltaTime());
-    if (glowMaterial) glowMaterial->SetFloat(ids::FloatPropertyC, glow);
+    if (frame.released && onButton) RunAction();
+    ButtonPress::EaseGlow(glow, time().deltaTime(), glowMaterial.get());
 }
 
 void MenuButton::RunAction() {
@@ -106,28 +86,16 @@ void MenuButton::RunAction() {
     }
 }
 
-void MenuButton::PanCameraTo(float x) {
-    Camera* camera = Camera::Main(scene());
-    if (!camera) {
-        log().Warning("{}: no main camera to move", gameObject().name);
-        return;
-    }
-    Transform& t = camera->transform();
-    Vector3 position = t.position();
-    position.x = x;
-    t.setPosition(position);
-}
-
 void MenuButton::PanCameraToPage1() {
-    PanCameraTo(kPageX[0]);
+    ButtonPress::PanMainCamera(*this, kPageX[0]);
 }
 
 void MenuButton::PanCameraToPage2() {
-    PanCameraTo(kPageX[1]);
+    ButtonPress::PanMainCamera(*this, kPageX[1]);
 }
 
 void MenuButton::PanCameraToPage3() {
-    PanCameraTo(kPageX[2]);
+    ButtonPress::PanMainCamera(*this, kPageX[2]);
 }
 
 void MenuButton::LeavePostRunPage() {

@@ -1,13 +1,9 @@
 #pragma once
 // A pressable 3D button of the menus and the missions panel: an object with a renderer and a
-// collider. The pointer is the input map's press button (PressButtonName) at the mouse position;
-// a ray from the main camera through the pointer, up to kRayReach units, hits the button when
-// the first collider it strikes is on this button's own object.
-//
-// A press on the button marks it pressed; while it is held on the button the glow grows; the
-// release runs the action of `buttonId` only when it happens on the button (a release elsewhere
-// just ends the press). Every frame the glow is capped, eased back toward 0 and written to the
-// float FloatPropertyC of the button's own material.
+// collider. Its press and glow are ButtonPress's: the ray camera is the main camera, and the
+// pointer is on the button when the first collider the ray strikes is on this button's own
+// object. The release runs the action of `buttonId` only when it happens on the button (a
+// release elsewhere just ends the press).
 //
 // Actions by buttonId: 1..3 move the main camera to page x = 0, 100, 200 at once; 4 leaves the
 // post-run page (MainMenuScene when MissionsPageRequest is 1, else PostRunScene); 5 collects the
@@ -22,6 +18,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
+#include "progression/ButtonPress.h"
 
 namespace sb {
 
@@ -30,10 +27,9 @@ class SoundBoard;
 
 class MenuButton : public Behaviour {
 public:
-    static constexpr float kRayReach = 30.0f;     // world units from the main camera
-    static constexpr float kGlowStep = 0.075f;    // added per frame while held on the button
-    static constexpr float kGlowMax = 0.6f;       // cap before the ease
-    static constexpr float kGlowEaseRate = 4.0f;  // per second of game time, toward 0
+    static constexpr float kGlowStep = ButtonPress::kGlowStep;
+    static constexpr float kGlowMax = ButtonPress::kGlowMax;
+    static constexpr float kGlowEaseRate = ButtonPress::kGlowEaseRate;
     static constexpr float kResultsDelay = 0.3f;  // game seconds between flash and results
     static constexpr float kPageX[3] = {0.0f, 100.0f, 200.0f};  // camera x of pages 1..3
 
@@ -70,7 +66,6 @@ private:
     Routine RewardOrResultsRoutine();
     bool RayHitsButton();
     void RunAction();
-    void PanCameraTo(float x);
     SoundBoard* ParentSoundBoard();
 };
 

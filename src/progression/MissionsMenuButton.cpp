@@ -4,18 +4,13 @@
 
 #include "platform/content/AssetTraits.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Geometry.h"
 #include "platform/core/HandleCodec.h"
 #include "platform/core/Log.h"
-#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/WallClock.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -63,34 +58,24 @@ int MissionsMenuButton::OpenMissionCount() {
 
 bool MissionsMenuButton::RayHitsButton() {
     const Camera* camera = rayCamera.get();
-    if (!camera) return false;
-    const Vector2 pointer = input().mousePosition();
-    const Ray ray = camera->ScreenPointToRay(Vector3(pointer.x, pointer.y, 0.0f));
-    RaycastHit hit;
-    if (!physics().Raycast(ray.origin, ray.direction, kRayReach, hit)) return false;
-    return hit.collider && hit.collider->gameObject().name == gameObject().name;
+    const Collider* hit = camera ? ButtonPress::PointerHit(*this, *camera) : nullptr;
+    return hit && hit->gameObject().name == gameObject().name;
 }
 
 void MissionsMenuButton::MissionsButtonUpdate() {
-    Input& in = input();
     // Without a ray camera nothing is ever on the button, so presses are ignored.
     const bool onButton = RayHitsButton();
-    if (in.GetButtonDown(ids::PressButtonName) && onButton) {
-        pressed = true;
+    const ButtonPress::Frame frame = ButtonPress::Track(input(), onButton, pressed, glow);
+    if (frame.pressed) {
         log().Info("{}: pressed (button {}) in {}", gameObject().name, buttonId,
                    scene().loadedLevelName());
     }
-    if (pressed && in.GetButton(ids::PressButtonName) && onButton) glow += kGlowStep;
-    if (pressed && in.GetButtonUp(ids::PressButtonName)) {
-        pressed = false;
+    if (frame.released) {
         log().Info("{}: released {} the button (button {})", gameObject().name,
                    onButton ? "on" : "off", buttonId);
         if (onButton) RunAction();
     }
-
-    glow = Mathf::Min(glow, kGlowMax);
-    glow = Mathf::Lerp(glow, 0.0f, kGlowEaseRate * time().deltaTime());
-    if (glowMaterial) glowMaterial->SetFloat(ids::FloatPropertyC, glow);
+    ButtonPress::EaseGlow(glow, time().deltaTime(), glowMaterial.get());
 }
 
 void MissionsMenuButton::RunAction() {
@@ -112,27 +97,16 @@ void MissionsMenuButton::RunAction() {
     }
 }
 
-void MissionsMenuButton::PanTo(float x) {
-    Camera* camera = Camera::Main(scene());
-    if (!camera) {
-        log().Warning("{}: no main camera to move", gameObject().name);
-        return;
-    }
-    Vector3 position = camera->transform().position();
-    position.x = x;
-    camera->transform().setPosition(position);
-}
-
 void MissionsMenuButton::PanToMissionsPage1() {
-    PanTo(kPageX[0]);
+    ButtonPress::PanMainCamera(*this, kPageX[0]);
 }
 
 void MissionsMenuButton::PanToMissionsPage2() {
-    PanTo(kPageX[1]);
+    ButtonPress::PanMainCamera(*this, kPageX[1]);
 }
 
 void MissionsMenuButton::PanToMissionsPage3() {
-    PanTo(kPageX[2]);
+    ButtonPress::PanMainCamera(*this, kPageX[2]);
 }
 
 void MissionsMenuButton::OpenMissionsScene() {

@@ -4,13 +4,10 @@
 // the daily mission once its 12-hour wait is over, plus each weekly mission whose paid flag is
 // not 1 (so a flag of 2 counts as open). The badge is written once.
 //
-// The pointer is the input map's press button (PressButtonName) at the mouse position; a ray
-// from the camera of AltCameraObject (its ray camera, taken at start; without one presses are
-// ignored) through the pointer, up to kRayReach units, hits the button when the first collider
-// it strikes is on an object of the button's own name. A press on the button marks it pressed;
-// while held on it the glow grows; a release on the button runs the action of `buttonId`, a
-// release elsewhere only ends the press. Every frame the glow is capped, eased back toward 0 on
-// game time and written to the float FloatPropertyC of the button's own material.
+// Its press and glow are ButtonPress's: the ray camera is the camera of AltCameraObject (taken
+// at start; without one presses are ignored), and the pointer is on the button when the first
+// collider the ray strikes is on an object of the button's own name. A release on the button
+// runs the action of `buttonId`, a release elsewhere only ends the press.
 //
 // Actions by buttonId: 1..3 move the main camera to the page at x = 0, 100, 200 at once; 4 sets
 // MissionsPageRequest to 0 (not saved) and loads MissionsScene, which opens on its first page.
@@ -20,6 +17,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Handle.h"
+#include "progression/ButtonPress.h"
 
 namespace sb {
 
@@ -28,11 +26,10 @@ class Material;
 
 class MissionsMenuButton : public Behaviour {
 public:
-    static constexpr int kExecutionOrder = 100;   // after MissionManager (0)
-    static constexpr float kRayReach = 30.0f;     // world units from the ray camera
-    static constexpr float kGlowStep = 0.075f;    // added per frame while held on the button
-    static constexpr float kGlowMax = 0.6f;       // cap before the ease
-    static constexpr float kGlowEaseRate = 4.0f;  // per second of game time, toward 0
+    static constexpr int kExecutionOrder = 100;  // after MissionManager (0)
+    static constexpr float kGlowStep = ButtonPress::kGlowStep;
+    static constexpr float kGlowMax = ButtonPress::kGlowMax;
+    static constexpr float kGlowEaseRate = ButtonPress::kGlowEaseRate;
     static constexpr float kPageX[3] = {0.0f, 100.0f, 200.0f};  // camera x of pages 1..3
 
     enum Action : int { kPage1 = 1, kPage2 = 2, kPage3 = 3, kOpenMissions = 4 };
@@ -61,7 +58,6 @@ public:
 private:
     bool RayHitsButton();
     void RunAction();
-    void PanTo(float x);
 };
 
 }  // namespace sb

@@ -25,6 +25,7 @@
 #include "run/StreakMeter.h"
 #include "run/VehicleDecoration.h"
 #include "run/VehicleFollower.h"
+#include "shared/DecorationPoseTables.h"
 #include "shared/Identifiers.h"
 #include "shared/PrefAccess.h"
 #include "shared/VehicleTable.h"
@@ -197,10 +198,9 @@ Routine VehicleBody::VehicleSetupRoutine() {
 
 void VehicleBody::AttachAnchorPrefab() {
     const int index = PrefAccess(prefs()).SelectedVehicleIndex();
-    std::optional<AnchorAttachment::Pose> pose = AnchorAttachment::PoseFor(index);
+    // The shared rows whole: the run vehicle's row 0 has the scale that the menu's showroom drops.
+    const std::optional<AnchorAttachment::Pose> pose = DecorationPoseTables::SharedRow(index);
     if (!pose) return;
-    // The run vehicle's row 0 has a scale of its own; the menu's showroom keeps the prefab's.
-    if (index == 0) pose->scale = Vector3(0.7955446f, 0.7955446f, 0.7955446f);
     GameObject* anchor = scene().Find(ids::DecorationAnchorObject);
     if (!anchor) return;
     AnchorAttachment::Attach(*this, anchor->transform(), *pose);

@@ -97,8 +97,15 @@ DecorationPoseTables::Row DecorationPoseTables::RowA(int vehicleIndex) {
 }
 
 std::optional<DecorationPoseTables::Row> DecorationPoseTables::RowB(int vehicleIndex) {
+    if (vehicleIndex > kNoPoseVehicleB && InTable(vehicleIndex)) {
+        return kRowsB[static_cast<size_t>(vehicleIndex)];
+    }
+    return SharedRow(vehicleIndex);
+}
+
+std::optional<DecorationPoseTables::Row> DecorationPoseTables::SharedRow(int vehicleIndex) {
     if (vehicleIndex == kNoPoseVehicleB) return std::nullopt;
-    if (!InTable(vehicleIndex)) return kDefaultB;
+    if (vehicleIndex < 0 || vehicleIndex >= kSharedRows) return kDefaultB;
     return kRowsB[static_cast<size_t>(vehicleIndex)];
 }
 

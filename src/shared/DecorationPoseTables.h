@@ -9,7 +9,9 @@
 // else a default row of position and angles (the scale stays as instantiated), overridden by the
 // rows of 0..11 and 13..15; row 9 repeats the default and sets no scale either.
 //
-// The run vehicle's VehicleDecoration and the menu's SeasonalDecorationPanel apply both.
+// The run vehicle's VehicleDecoration and the menu's SeasonalDecorationPanel apply both. The
+// anchor attachment of the vehicle models (progression/AnchorAttachment) poses itself by table B's
+// rows 0..11 and default (SharedRow).
 #include <optional>
 
 #include "platform/core/Vector3.h"
@@ -22,6 +24,7 @@ class Transform;
 class DecorationPoseTables {
 public:
     static constexpr int kNoPoseVehicleB = 12;
+    static constexpr int kSharedRows = 12;  // rows 0..11 of table B
 
     struct Row {
         Vector3 position;
@@ -33,12 +36,14 @@ public:
     static Row RowA(int vehicleIndex);
     // None for vehicle 12: no pose at all.
     static std::optional<Row> RowB(int vehicleIndex);
+    // Table B without its rows 13..15: none for vehicle 12, the row of 0..11, else the default.
+    static std::optional<Row> SharedRow(int vehicleIndex);
 
     // Set `decoration`'s local pose for the stored SelectedVehicleIndex of `prefs`.
     static void DecorationPoseTableA(Prefs& prefs, Transform& decoration);
     static void DecorationPoseTableB(Prefs& prefs, Transform& decoration);
 
-private:
+    // The row's local position and angles, and its scale when it has one.
     static void Apply(Transform& decoration, const Row& row);
 };
 

@@ -20,13 +20,8 @@ Routine PropGroupSpawnerA::PropGroupRoutine() {
     const Handle<Transform>* prefabs[] = {&groupPrefab1, &groupPrefab2, &groupPrefab3};
     const Transform* prefab =
         groupKind >= 1 && groupKind <= 3 ? prefabs[groupKind - 1]->get() : nullptr;
-    if (prefab) {
-        randomScale = true;
-        placedProp = PropPlacement::Place(scene(), prefab, transform());
-    }
-    Transform* placed = placedProp.get();
-    if (randomScale && placed) PropPlacement::SetUniformScale(*placed, random().Range(0.8f, 1.2f));
-    if (randomYaw && placed) PropPlacement::SetYawOnly(*placed, random().Range(0.0f, 360.0f));
+    PropPlacement::PlaceAndOrient(scene(), random(), prefab, transform(), placedProp, randomScale,
+                                  randomYaw);
     scene().Destroy(&gameObject());
 }
 

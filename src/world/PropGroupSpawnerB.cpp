@@ -25,15 +25,11 @@ Routine PropGroupSpawnerB::PropGroupRoutine() {
     placedProp = PropPlacement::ShowMarker(scene(), markerPrefab.get(), transform());
     randomYaw = true;
     co_await WaitForSeconds(kMarkerWait);
-    if (const Transform* prefab = PrefabOf(groupKind)) {
-        randomYaw = true;
-        randomScale = true;
-        placedProp = PropPlacement::Place(scene(), prefab, transform());
-    }
-    // Without a prop these act on the marker copy, which goes with the spawner this frame.
-    Transform* placed = placedProp.get();
-    if (randomScale && placed) PropPlacement::SetUniformScale(*placed, random().Range(0.8f, 1.2f));
-    if (randomYaw && placed) PropPlacement::SetYawOnly(*placed, random().Range(0.0f, 360.0f));
+    const Transform* prefab = PrefabOf(groupKind);
+    if (prefab) randomYaw = true;
+    // Without a prop the draws act on the marker copy, which goes with the spawner this frame.
+    PropPlacement::PlaceAndOrient(scene(), random(), prefab, transform(), placedProp, randomScale,
+                                  randomYaw);
     scene().Destroy(&gameObject());
 }
 

@@ -1,6 +1,7 @@
 #include "world/PropPlacement.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
@@ -36,6 +37,18 @@ void PropPlacement::SetUniformScale(Transform& copy, float s) {
 
 void PropPlacement::SetYawOnly(Transform& copy, float yaw) {
     copy.setEulerAngles(Vector3(0.0f, yaw, 0.0f));
+}
+
+void PropPlacement::PlaceAndOrient(Scene& scene, Random& random, const Transform* prefab,
+                                   const Transform& at, Handle<Transform>& placedProp,
+                                   bool& randomScale, bool randomYaw) {
+    if (prefab) {
+        randomScale = true;
+        placedProp = Place(scene, prefab, at);
+    }
+    Transform* placed = placedProp.get();
+    if (randomScale && placed) SetUniformScale(*placed, random.Range(0.8f, 1.2f));
+    if (randomYaw && placed) SetYawOnly(*placed, random.Range(0.0f, 360.0f));
 }
 
 }  // namespace sb

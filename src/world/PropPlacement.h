@@ -2,10 +2,12 @@
 // The placement steps the prop spawners share. A placed copy stands at the scene's root, so it
 // outlives the spawner and the road piece that carried it (each prop prefab brings its own
 // cleanup); only the marker copy of a group spawner is parented to the spawner and goes with it.
+#include "platform/core/Handle.h"
 #include "platform/core/Vector3.h"
 
 namespace sb {
 
+class Random;
 class Scene;
 class Transform;
 
@@ -24,6 +26,13 @@ public:
     static void SetUniformScale(Transform& copy, float s);
     // World Euler angles (0, yaw, 0): pitch and roll go to 0.
     static void SetYawOnly(Transform& copy, float yaw);
+    // The group spawners' placing after the marker's wait: a set `prefab` is placed at `at`,
+    // becomes `placedProp` and sets `randomScale`. Then the copy placed last (the prop, or else
+    // the marker copy) gets a size of 0.8..1.2 when `randomScale` and a yaw of 0..360 when
+    // `randomYaw`, drawn from `random` in that order.
+    static void PlaceAndOrient(Scene& scene, Random& random, const Transform* prefab,
+                               const Transform& at, Handle<Transform>& placedProp,
+                               bool& randomScale, bool randomYaw);
 };
 
 }  // namespace sb

@@ -49,6 +49,11 @@ void RoadTileSpawner::TwoWayMirror(Transform& t, int choice) {
     if (choice == 2) t.setLocalScale({1.0f, 1.0f, -1.0f});
 }
 
+bool RoadTileSpawner::StartTile() {
+    jitter = random().Range(-2, 2);
+    return FindDirector();
+}
+
 bool RoadTileSpawner::FindDirector() {
     RunDirector* found = nullptr;
     if (GameObject* object = scene().Find(ids::DirectorObject)) {
@@ -156,6 +161,10 @@ Transform* RoadTileSpawner::PlaceTrail(float height) {
     return trail;
 }
 
+Transform* RoadTileSpawner::PlaceTrailIfRoom(float height) {
+    return TrailRoom() ? PlaceTrail(height) : nullptr;
+}
+
 RoadTileSpawner::TwoGroupDraw RoadTileSpawner::DrawTwoGroups() {
     RunDirector& d = *director;
     if (!IsSpecialTile(d.tilesSinceSpecial, d.density, jitter)) {
@@ -168,6 +177,33 @@ RoadTileSpawner::TwoGroupDraw RoadTileSpawner::DrawTwoGroups() {
     if (r1 <= d.specialChance || d.forceSpecial) return TwoGroupDraw::Special;
     const int r2 = random().Range(0, chanceSum + 1);
     return r2 <= d.narrowChance ? TwoGroupDraw::Narrow : TwoGroupDraw::Empty;
+}
+
+Transform* RoadTileSpawner::PlaceSpecialVariant(Transform* prefab, float lift) {
+    Rename(ids::SpecialNameTag);
+    director->forceSpecial = false;
+    Transform* placed = Place(prefab);
+    if (placed) {
+        CarrierRule(lift);
+        if (variant == 1) StartRemoveSelf();
+    }
+    return placed;
+}
+
+Transform* RoadTileSpawner::PlaceNarrowVariant() {
+    variant = random().Range(1, 3);
+    Rename(ids::ContentNameTag);
+    return Place(variant == 1 ? narrowPrefab1.get() : narrowPrefab2.get());
+}
+
+void RoadTileSpawner::DrawFourWayMirror(Transform& t, int lowest) {
+    mirrorChoice = random().Range(lowest, 5);
+    FourWayMirror(t, mirrorChoice);
+}
+
+void RoadTileSpawner::DrawTwoWayMirror(Transform& t, int lowest) {
+    mirrorChoice = random().Range(lowest, 3);
+    TwoWayMirror(t, mirrorChoice);
 }
 
 void RoadTileSpawner::ShiftBy(Transform& t, bool backward, float along, float side) {
@@ -185,6 +221,13 @@ Transform* RoadTileSpawner::PlaceScattered(float nearest, float farthest, float 
     Transform* placed = Place(scatterPrefab.get());
     if (placed) ScatterShift(*placed, nearest, farthest, sideReach);
     return placed;
+}
+
+Transform* RoadTileSpawner::PlaceHighDetailScatter() {
+    const RunDirector* d = director.get();
+    if (!d || !d->highDetailDevice || !scatterPrefab) return nullptr;
+    PlaceScattered(9.0f, 15.0f, 10.0f);
+    return PlaceScattered(9.0f, 15.0f, 10.0f);
 }
 
 float RoadTileSpawner::Distance() const {

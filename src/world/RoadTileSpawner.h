@@ -68,6 +68,8 @@ protected:
     // Seconds from StartRemoveSelf to the removal.
     virtual float RemoveSelfDelay() const = 0;
 
+    // The opening of every start message: the jitter draw, then FindDirector.
+    bool StartTile();
     // Finds DirectorObject's RunDirector into `director`; false (and one log line) without it.
     bool FindDirector();
     // Instantiates a prefab at the spawner's world pose, unparented; null for a null prefab.
@@ -91,15 +93,31 @@ protected:
     bool TrailRoom() const;
     // The trail starter at world height `height` (x and z kept); null without a prefab.
     Transform* PlaceTrail(float height);
+    // PlaceTrail when TrailRoom (the ending of A's and C's start); else null.
+    Transform* PlaceTrailIfRoom(float height);
     // The special-tile test and group draw of A and C: the counters, then r1 against the special
     // weight (or forced content), then r2 against the narrow weight.
     TwoGroupDraw DrawTwoGroups();
+    // A's and C's special group once `variant` is drawn: the name takes the special tag, a forced
+    // special is spent and `prefab` (the variant's) is placed. Only a placed variant gets the
+    // carrier rule with `lift` and, as variant 1, the removal of this spawner (never a hole).
+    Transform* PlaceSpecialVariant(Transform* prefab, float lift);
+    // A's and C's narrow group: variant 1 or 2 is drawn, the name takes the content tag and the
+    // variant's prefab is placed (null when it is not set).
+    Transform* PlaceNarrowVariant();
+    // A mirror draw into `mirrorChoice` from `lowest` (A and B draw from 0, which keeps the scale;
+    // C from 1), applied to `t`: four-way up to 4, two-way up to 2.
+    void DrawFourWayMirror(Transform& t, int lowest);
+    void DrawTwoWayMirror(Transform& t, int lowest);
     // Backward (draw 0..5 of 0..9) or forward by `along` on the object's own z, then `side` on its
     // own x. The float form draws the distances from the ranges given.
     void ShiftBy(Transform& t, bool backward, float along, float side);
     void ScatterShift(Transform& t, float nearest, float farthest, float sideReach);
     // One scatter object placed and moved by ScatterShift.
     Transform* PlaceScattered(float nearest, float farthest, float sideReach);
+    // A's and C's scatter on a high-detail device: two objects 9..15 along and up to 10 across;
+    // the second, or null when there is no such device or no scatter prefab.
+    Transform* PlaceHighDetailScatter();
     // The player run's distance, 0 without a player.
     float Distance() const;
     // A content fault logged once per run (the director keeps the record; without a director,

@@ -2,38 +2,24 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
-#include "shared/Identifiers.h"
-#include "world/RunDirector.h"
 
 namespace sb {
 
 void RoadTileSpawnerA::TileSpawnStart() {
-    jitter = random().Range(-2, 2);
-    if (!FindDirector()) return;
-    RunDirector& d = *director;
+    if (!StartTile()) return;
     switch (DrawTwoGroups()) {
         case TwoGroupDraw::Special: {
             variant = Distance() > kSecondVariantDistance ? random().Range(1, 3) : 1;
-            Rename(ids::SpecialNameTag);
-            d.forceSpecial = false;
             Transform* prefab = variant == 1 ? specialPrefab1.get() : specialPrefab2.get();
-            if (Transform* placed = Place(prefab)) {
-                lastPlaced = placed;
-                CarrierRule(kCarrierLift);
-                if (variant == 1) StartRemoveSelf();
-            }
+            if (Transform* placed = PlaceSpecialVariant(prefab, kCarrierLift)) lastPlaced = placed;
             break;
         }
-        case TwoGroupDraw::Narrow: {
-            variant = random().Range(1, 3);
-            Rename(ids::ContentNameTag);
-            Transform* prefab = variant == 1 ? narrowPrefab1.get() : narrowPrefab2.get();
-            if (Transform* placed = Place(prefab)) {
+        case TwoGroupDraw::Narrow:
+            if (Transform* placed = PlaceNarrowVariant()) {
                 mirrorFour = true;
                 lastPlaced = placed;
             }
             break;
-        }
         case TwoGroupDraw::Plain:
         case TwoGroupDraw::Empty:
             break;
@@ -46,14 +32,9 @@ void RoadTileSpawnerA::TileSpawnStart() {
         }
         if (randomHeight)
             last->Translate(Vector3(0.0f, random().Range(-1.0f, 1.0f), 0.0f), Space::World);
-        if (mirrorFour) {
-            mirrorChoice = random().Range(0, 5);
-            FourWayMirror(*last, mirrorChoice);
-        }
+        if (mirrorFour) DrawFourWayMirror(*last, 0);
     }
-    if (TrailRoom()) {
-        if (Transform* trail = PlaceTrail(kTrailHeight)) lastPlaced = trail;
-    }
+    if (Transform* trail = PlaceTrailIfRoom(kTrailHeight)) lastPlaced = trail;
     StartScatter();
 }
 
@@ -64,10 +45,7 @@ void RoadTileSpawnerA::StartScatter() {
 Routine RoadTileSpawnerA::ScatterRoutine() {
     // A second, independent mirror draw, on whatever was placed last (the trail starter too).
     if (mirrorFour) {
-        if (Transform* last = lastPlaced.get()) {
-            mirrorChoice = random().Range(0, 5);
-            FourWayMirror(*last, mirrorChoice);
-        }
+        if (Transform* last = lastPlaced.get()) DrawFourWayMirror(*last, 0);
     }
     if (scatterPrefab) {
         for (int i = 0; i < 2; ++i) {
@@ -76,10 +54,8 @@ Routine RoadTileSpawnerA::ScatterRoutine() {
             co_await NextFrame();
         }
     }
-    const RunDirector* d = director.get();
-    if (d && d->highDetailDevice && scatterPrefab) {
-        for (int i = 0; i < 2; ++i)
-            lastPlaced = PlaceScattered(9.0f, 15.0f, 10.0f);
+    if (Transform* last = PlaceHighDetailScatter()) {
+        lastPlaced = last;
         co_await NextFrame();
     }
 }

@@ -14,8 +14,7 @@
 namespace sb {
 
 void RoadTileSpawnerB::TileSpawnStart() {
-    jitter = random().Range(-2, 2);
-    if (!FindDirector()) return;
+    if (!StartTile()) return;
     RunDirector& d = *director;
     plainChoice = random().Range(0, 7);
     if (d.introRun) TakeIntroEvent();
@@ -30,14 +29,8 @@ void RoadTileSpawnerB::TileSpawnStart() {
         placed = PlainTile();
     }
     if (placed) {
-        if (mirrorFour) {
-            mirrorChoice = random().Range(0, 5);
-            FourWayMirror(*placed, mirrorChoice);
-        }
-        if (mirrorTwo) {
-            mirrorChoice = random().Range(0, 3);
-            TwoWayMirror(*placed, mirrorChoice);
-        }
+        if (mirrorFour) DrawFourWayMirror(*placed, 0);
+        if (mirrorTwo) DrawTwoWayMirror(*placed, 0);
     }
     // The routine's first part (the extra object's draws) runs now, before the trail draw.
     if (!noExtraObjects) StartExtraObjects();

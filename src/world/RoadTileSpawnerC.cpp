@@ -2,14 +2,12 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
-#include "shared/Identifiers.h"
 #include "world/RunDirector.h"
 
 namespace sb {
 
 void RoadTileSpawnerC::TileSpawnStart() {
-    jitter = random().Range(-2, 2);
-    if (!FindDirector()) return;
+    if (!StartTile()) return;
     RunDirector& d = *director;
     switch (DrawTwoGroups()) {
         case TwoGroupDraw::Plain:
@@ -20,48 +18,31 @@ void RoadTileSpawnerC::TileSpawnStart() {
             break;
         case TwoGroupDraw::Special: {
             variant = random().Range(1, 6);
-            Rename(ids::SpecialNameTag);
-            d.forceSpecial = false;
             Transform* const prefabs[] = {specialPrefab1.get(), specialPrefab2.get(),
                                           specialPrefab3.get(), specialPrefab4.get(),
                                           specialPrefab5.get()};
-            // The carrier and the removal come only with a placed variant: never a hole.
-            if (Transform* placed = Place(prefabs[variant - 1])) {
+            if (Transform* placed = PlaceSpecialVariant(prefabs[variant - 1], kCarrierLift)) {
                 lastPlaced = placed;
                 if (variant == 3 || variant == 5) mirrorTwo = true;
                 if (variant == 4) mirrorFour = true;
-                CarrierRule(kCarrierLift);
-                if (variant == 1) StartRemoveSelf();
             }
             break;
         }
-        case TwoGroupDraw::Narrow: {
-            variant = random().Range(1, 3);
-            Rename(ids::ContentNameTag);
-            Transform* prefab = variant == 1 ? narrowPrefab1.get() : narrowPrefab2.get();
-            if (Transform* placed = Place(prefab)) {
+        case TwoGroupDraw::Narrow:
+            if (Transform* placed = PlaceNarrowVariant()) {
                 mirrorTwo = true;
                 lastPlaced = placed;
             }
             break;
-        }
         case TwoGroupDraw::Empty:
             break;
     }
     // C's draws start at 1: its mirrors always set a scale.
     if (Transform* last = lastPlaced.get()) {
-        if (mirrorTwo) {
-            mirrorChoice = random().Range(1, 3);
-            TwoWayMirror(*last, mirrorChoice);
-        }
-        if (mirrorFour) {
-            mirrorChoice = random().Range(1, 5);
-            FourWayMirror(*last, mirrorChoice);
-        }
+        if (mirrorTwo) DrawTwoWayMirror(*last, 1);
+        if (mirrorFour) DrawFourWayMirror(*last, 1);
     }
-    if (TrailRoom()) {
-        if (Transform* trail = PlaceTrail(kTrailHeight)) lastPlaced = trail;
-    }
+    if (Transform* trail = PlaceTrailIfRoom(kTrailHeight)) lastPlaced = trail;
     StartScatter();
 }
 
@@ -70,10 +51,8 @@ void RoadTileSpawnerC::StartScatter() {
 }
 
 Routine RoadTileSpawnerC::ScatterRoutine() {
-    const RunDirector* d = director.get();
-    if (d && d->highDetailDevice && scatterPrefab) {
-        for (int i = 0; i < 2; ++i)
-            lastPlaced = PlaceScattered(9.0f, 15.0f, 10.0f);
+    if (Transform* last = PlaceHighDetailScatter()) {
+        lastPlaced = last;
         co_await NextFrame();
     }
     if (scatterPrefab) {

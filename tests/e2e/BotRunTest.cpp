@@ -1,11 +1,8 @@
 // The built `switchback` executable driving the game's own RunScene with --bot: a short run that
 // must last, and a soak whose scene and memory must not grow. The headless runner runs as fast as
 // it can, so ten minutes of game time take a few seconds of wall time.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -21,13 +19,6 @@ namespace sb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 std::vector<std::string> SplitCsv(const std::string& line) {
     std::vector<std::string> cells;
@@ -41,16 +32,12 @@ class BotRunTest : public ::testing::Test {
 protected:
     // Runs RunScene headless with the bot, a fresh data directory and `args`.
     int Run(const std::vector<std::string>& args) {
-        std::string command =
-            Quote(SB_BINARY) +
-            " --headless --scene RunScene --bot --set RunIntroStep=6 --data-dir " +
-            Quote((dir / "data").string());
-        for (const std::string& a : args)
-            command += " " + Quote(a);
-        command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote(Path("stderr"));
-        int status = std::system(command.c_str());
-        err = e2e::ReadAll(dir / "stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        e2e::Args all{"--headless", "--scene",        "RunScene",   "--bot",
+                      "--set",      "RunIntroStep=6", "--data-dir", (dir / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        const e2e::Exit exit = e2e::RunBinary(dir, all);
+        err = exit.err;
+        return exit.code;
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
 

@@ -1,8 +1,6 @@
 // Runs the built `switchback` executable headless on the runner's own test content
 // (tests/data/headless) and reads back its dump, trace and exit status.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -20,39 +19,23 @@ namespace sb {
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::FindObject;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
     // Runs the binary with `args` after --headless --content <test content>; returns the exit
     // status and keeps stdout and stderr in `out` and `err`.
     int Run(const std::vector<std::string>& args) {
-        std::string command =
-            Quote(SB_BINARY) + " --headless --content " + Quote(SB_TEST_DATA_DIR "/headless");
-        for (const std::string& a : args)
-            command += " " + Quote(a);
-        command +=
-            " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
-        int status = std::system(command.c_str());
-        out = e2e::ReadAll(dir / "stdout");
-        err = e2e::ReadAll(dir / "stderr");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        e2e::Args all{"--headless", "--content", SB_TEST_DATA_DIR "/headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        const e2e::Exit exit = e2e::RunBinary(dir, all);
+        out = exit.out;
+        err = exit.err;
+        return exit.code;
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
-    static const Json* FindObject(const Json& dump, const std::string& path) {
-        for (const Json& o : dump["objects"]) {
-            if (o["path"] == path) return &o;
-        }
-        return nullptr;
-    }
 
     e2e::TempDir tmp{"sb-runner"};
     const fs::path& dir = tmp.path();

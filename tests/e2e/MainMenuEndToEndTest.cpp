@@ -4,17 +4,15 @@
 // the loader target scene's touch components (its help list and crate). Taps are
 // at the buttons' pixels on the 640 × 960 headless screen (origin bottom left); the menu is up
 // about 0.2 s after start-up.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -50,28 +48,20 @@ struct Outcome {
         }
         return n;
     }
-    const Json* Object(const std::string& path) const {
-        for (const Json& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
+    const Json* Object(const std::string& path) const { return e2e::FindObject(dump, path); }
 };
 
 class MainMenuEndToEnd : public ::testing::Test {
 protected:
     // Each run starts from a fresh data directory.
     Outcome Run(double seconds, const std::string& taps, const std::string& sets) {
-        const fs::path data = dir / ("data" + std::to_string(++runs));
-        std::ofstream(dir / "taps.txt") << taps;
-        const std::string command =
-            std::string(SB_BINARY) + " --headless --network none --set RunIntroStep=6 --content '" +
-            SB_CONTENT_DIR + "' --seconds " + std::to_string(seconds) + " --data-dir '" +
-            data.string() + "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
-            (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
-            sets + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        return {e2e::ReadJsonLines(dir / "trace.jsonl"), e2e::ReadJson(dir / "dump.json")};
+        const e2e::Played p =
+            e2e::Play(dir, dir / ("data" + std::to_string(++runs)),
+                      e2e::Words("--network none --set RunIntroStep=6 --seconds " +
+                                 std::to_string(seconds) + " " + sets),
+                      taps);
+        EXPECT_TRUE(p.ok()) << p.failure();
+        return {p.trace, p.dump};
     }
 
     e2e::TempDir tmp{"sb-menu-e2e"};

@@ -5,18 +5,17 @@
 // button (the first touch is the pointer and holds the press button) first collect the waiting
 // mission row, if there is one, and then bring the results, which report the score exactly
 // once; the run's coins are banked once, when the run ends, before the panel.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -57,18 +56,15 @@ protected:
     Outcome Run(const std::string& sets) {
         // Without steering the run ends at the endless road's first turn (crash at 5.95 s), past
         // the first pieces' coins.
-        std::ofstream(dir / "taps.txt") << kFirstTap << " tap " << kButtonPixel << "\n"
-                                        << kSecondTap << " tap " << kButtonPixel << "\n";
-        const std::string command =
-            std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
-            "' --scene RunScene --set RunIntroStep=6 --seconds 21 --data-dir '" +
-            (dir / "data").string() + "' --input '" + (dir / "taps.txt").string() + "' --dump '" +
-            (dir / "dump.json").string() + "' --trace '" + (dir / "trace.jsonl").string() + "' " +
-            sets + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
+        std::ostringstream taps;
+        taps << kFirstTap << " tap " << kButtonPixel << "\n"
+             << kSecondTap << " tap " << kButtonPixel << "\n";
+        const e2e::Played p = e2e::Play(
+            dir, dir / "data",
+            e2e::Words("--scene RunScene --set RunIntroStep=6 --seconds 21 " + sets), taps.str());
         Outcome out;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
+        EXPECT_TRUE(p.ok()) << p.failure();
+        for (const Json& line : p.trace) {
             if (line["kind"] == "log" &&
                 line["message"].get<std::string>().starts_with("Run coins banked"))
                 out.bankedAt.push_back(line["t"].get<double>());
@@ -77,8 +73,7 @@ protected:
                 out.reportedAt = line["t"].get<double>();
             }
         }
-        const Json dump = e2e::ReadJson(dir / "dump.json");
-        for (const Json& o : dump["objects"]) {
+        for (const Json& o : p.dump["objects"]) {
             if (o["path"] == "/PlayerObject")
                 out.coins = o["components"]["PlayerRunController"]["coins"];
             if (o["path"] == "/ResultsScreenObject" && o["components"].contains("RunResultsScreen"))
@@ -88,8 +83,7 @@ protected:
             if (o["path"] == "/MissionsListObject")
                 out.shownMultiplier = o["components"]["MissionsList"]["shownMultiplier"];
         }
-        out.savedBalance =
-            e2e::ReadJson(dir / "data" / "prefs.json")["values"]["CoinBalance"]["int"];
+        out.savedBalance = e2e::SavedPrefs(dir / "data")["CoinBalance"];
         return out;
     }
 

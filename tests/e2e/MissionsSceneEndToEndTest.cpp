@@ -3,17 +3,15 @@
 // (the first page, Back to the post-run screen), and its board's tick on a clock started with
 // --now. Taps are at the buttons' pixels on the 640 × 960 headless screen (origin bottom left);
 // runs have no network, so no placeholder ad stops the clock.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -27,15 +25,7 @@ constexpr const char* kResultsMissionsLinkPixel = "542 264";
 constexpr const char* kBackPixel = "557 904";  // the missions pages' Back button, top right
 constexpr const char* kBuildLine = "MainCameraObject: building the slots";
 
-struct Outcome {
-    std::vector<Json> trace;
-    Json dump;
-    std::vector<std::string> Levels() const {
-        std::vector<std::string> levels;
-        for (const Json& line : trace)
-            if (line["kind"] == "level") levels.push_back(line["name"]);
-        return levels;
-    }
+struct Outcome : e2e::Played {
     std::vector<std::string> LogLinesWith(const std::string& text) const {
         std::vector<std::string> lines;
         for (const Json& line : trace) {
@@ -46,8 +36,7 @@ struct Outcome {
         return lines;
     }
     const Json& Object(const std::string& path) const {
-        for (const Json& o : dump["objects"])
-            if (o["path"] == path) return o;
+        if (const Json* o = e2e::FindObject(dump, path)) return *o;
         throw std::runtime_error("no object " + path);
     }
     std::string Text(const std::string& path) const {
@@ -60,16 +49,10 @@ class MissionsSceneEndToEnd : public ::testing::Test {
 protected:
     // Each run starts from a fresh data directory; `flags` are more runner flags.
     Outcome Run(const std::string& flags, const std::string& taps) {
-        const fs::path data = dir / ("data" + std::to_string(++runs));
-        std::ofstream(dir / "taps.txt") << taps;
-        const std::string command =
-            std::string(SB_BINARY) + " --headless --network none --content '" + SB_CONTENT_DIR +
-            "' --data-dir '" + data.string() + "' --input '" + (dir / "taps.txt").string() +
-            "' --dump '" + (dir / "dump.json").string() + "' --trace '" +
-            (dir / "trace.jsonl").string() + "' " + flags + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        return {e2e::ReadJsonLines(dir / "trace.jsonl"), e2e::ReadJson(dir / "dump.json")};
+        Outcome out{e2e::Play(dir, dir / ("data" + std::to_string(++runs)),
+                              e2e::Words("--network none " + flags), taps)};
+        EXPECT_TRUE(out.ok()) << out.failure();
+        return out;
     }
 
     e2e::TempDir tmp{"sb-missions-e2e"};

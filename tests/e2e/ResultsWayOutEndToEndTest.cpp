@@ -4,17 +4,15 @@
 // through the run's loading screen to a new run, Shop to the menu's return scene, Menu to the
 // main menu. The missions link right of the vehicle opens the missions scene on its first page.
 // The post-run scene's Again and missions link lead on too.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -41,30 +39,18 @@ struct Played {
 class ResultsWayOutEndToEnd : public ::testing::Test {
 protected:
     Played Play(const std::string& scene, const std::string& script, const char* seconds) {
-        const fs::path data = dir / ("data" + std::to_string(++runs));
-        std::ofstream(dir / "input.txt") << script;
-        const std::string command = std::string(SB_BINARY) + " --headless --content '" +
-                                    SB_CONTENT_DIR + "' --scene " + scene +
-                                    " --set RunIntroStep=6 --seconds " + seconds + " --data-dir '" +
-                                    data.string() + "' --input '" + (dir / "input.txt").string() +
-                                    "' --dump '" + (dir / "dump.json").string() + "' --trace '" +
-                                    (dir / "trace.jsonl").string() + "' >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        Played out;
-        out.dump = e2e::ReadJson(dir / "dump.json");
-        for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
-            if (line["kind"] == "level") out.levels.push_back(line["name"]);
-            if (line["kind"] == "service" && line["call"] == "CreateBanner")
-                out.banners.push_back(line["args"]);
-        }
+        const e2e::Played p =
+            e2e::Play(dir, dir / ("data" + std::to_string(++runs)),
+                      {"--scene", scene, "--set", "RunIntroStep=6", "--seconds", seconds}, script);
+        EXPECT_TRUE(p.ok()) << p.failure();
+        Played out{p.dump, p.Levels(), {}};
+        for (const Json& line : p.Lines("service"))
+            if (line["call"] == "CreateBanner") out.banners.push_back(line["args"]);
         return out;
     }
 
     static const Json& Component(const Json& dump, const std::string& path, const char* type) {
-        for (const Json& o : dump["objects"]) {
-            if (o["path"] == path && o["components"].contains(type)) return o["components"][type];
-        }
+        if (const Json* c = e2e::FindComponent(dump, path, type)) return *c;
         throw std::runtime_error("no " + std::string(type) + " on " + path);
     }
 

@@ -1,19 +1,16 @@
 // The built binary plays RunScene of the game's content headless under an input script: a swipe
 // up jumps, a tap in the pause corner pauses, the pause screen's Leave leaves the run, and the
 // same script gives the same dump twice.
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -27,23 +24,17 @@ protected:
     // Runs RunScene for `seconds` with `script`; returns the dump's text ("" on failure).
     std::string Play(const std::string& script, const char* seconds, const std::string& name,
                      const std::string& extra = "") {
-        const fs::path input = dir / (name + ".txt"), dump = dir / (name + ".json");
-        std::ofstream(input) << script;
-        const std::string command =
-            std::string("'") + SB_BINARY + "' --headless --content '" + SB_CONTENT_DIR +
-            "' --scene RunScene --set RunIntroStep=6 --seconds " + seconds + " --data-dir '" +
-            (dir / name).string() + "' --input '" + input.string() + "' --dump '" + dump.string() +
-            "' --trace '" + (dir / (name + ".jsonl")).string() + "' " + extra + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
-        return e2e::ReadAll(dump);
+        const e2e::Played p =
+            e2e::Play(dir / name, dir / name / "data",
+                      e2e::Words("--scene RunScene --set RunIntroStep=6 --seconds " +
+                                 std::string(seconds) + " " + extra),
+                      script);
+        return p.ok() ? e2e::ReadAll(dir / name / "dump.json") : "";
     }
 
     static const Json& Component(const Json& dump, const std::string& path, const char* type) {
-        for (const Json& o : dump["objects"]) {
-            if (o["path"] == path) return o["components"][type];
-        }
-        throw std::runtime_error("no object " + path);
+        if (const Json* c = e2e::FindComponent(dump, path, type)) return *c;
+        throw std::runtime_error("no " + std::string(type) + " on " + path);
     }
 
     e2e::TempDir tmp{"sb-controls"};
@@ -108,7 +99,7 @@ TEST_F(RunControlsEndToEndTest, LeaveLeavesThePausedRun) {
         EXPECT_EQ(dump["level"], c.levels.back());
         EXPECT_EQ(dump["prefs"]["LeftRunSceneFlag"], 1);
         std::vector<std::string> levels;
-        for (const Json& line : e2e::ReadJsonLines(dir / (name + ".jsonl")))
+        for (const Json& line : e2e::ReadJsonLines(dir / name / "trace.jsonl"))
             if (line["kind"] == "level" && line["name"] != "RunScene")
                 levels.push_back(line["name"]);
         EXPECT_EQ(levels, c.levels) << c.extra;

@@ -3,17 +3,15 @@
 // off it at its first turn), holds no second chance, and the run ends on the results screen.
 // The five achievements such a run earns are stored beforehand, so the run earns none and the
 // results follow at once (no missions panel first).
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -25,21 +23,16 @@ namespace fs = std::filesystem;
 TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     const e2e::TempDir tmp("sb-results-e2e");
     const fs::path& dir = tmp.path();
-    const std::string command =
-        std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR +
-        "' --scene RunScene --set RunIntroStep=6 --seconds 50 --data-dir '" +
-        (dir / "data").string() + "' --dump '" + (dir / "dump.json").string() + "' --trace '" +
-        (dir / "trace.jsonl").string() +
-        "' --set AchScore2=1 --set AchCoinPickup1=1 --set AchDistance500=1 --set AchCoins100=1 "
-        "--set AchCrashedPickups3=1 --set CoinBalance=100"
-        " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const e2e::Played p =
+        e2e::Play(dir, dir / "data",
+                  e2e::Words("--scene RunScene --set RunIntroStep=6 --seconds 50 --set AchScore2=1 "
+                             "--set AchCoinPickup1=1 --set AchDistance500=1 --set AchCoins100=1 "
+                             "--set AchCrashedPickups3=1 --set CoinBalance=100"));
+    ASSERT_EQ(p.exit.code, 0) << p.failure();
 
     int64_t reported = -1;
     int banners = 0;
-    for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
+    for (const Json& line : p.trace) {
         if (line["kind"] != "service") continue;
         if (line["call"] == "ReportScore") {
             EXPECT_EQ(reported, -1) << "a second report";
@@ -54,7 +47,7 @@ TEST(RunResultsEndToEnd, ACrashWithoutSecondChanceEndsOnTheResultsScreen) {
     EXPECT_GT(reported, 0);
     EXPECT_EQ(banners, 1);
 
-    const Json dump = e2e::ReadJson(dir / "dump.json");
+    const Json& dump = p.dump;
     int coins = -1;
     bool presented = false;
     for (const Json& o : dump["objects"]) {

@@ -1,18 +1,16 @@
 // The built binary, headless, on the game's content: the pause screen's "run so far" panel shows
 // the run at the moment of the pause, and the main menu's achievement list (screen B) scrolls
 // by drags within its range and closes back to the menu's mode.
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -26,16 +24,11 @@ protected:
     // Runs `scene` for `seconds` under `script`; the dump (null on failure).
     Json Play(const std::string& scene, const std::string& script, const std::string& seconds,
               const std::string& name, const std::string& extra = "") {
-        const fs::path input = dir / (name + ".txt"), dump = dir / (name + ".json");
-        std::ofstream(input) << script;
-        const std::string command =
-            std::string("'") + SB_BINARY + "' --headless --content '" + SB_CONTENT_DIR +
-            "' --set RunIntroStep=6 --scene " + scene + " --seconds " + seconds + " --data-dir '" +
-            (dir / name).string() + "' --input '" + input.string() + "' --dump '" + dump.string() +
-            "' " + extra + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Json();
-        return e2e::ReadJson(dump);
+        const e2e::Played p = e2e::Play(dir / name, dir / name / "data",
+                                        e2e::Words("--set RunIntroStep=6 --scene " + scene +
+                                                   " --seconds " + seconds + " " + extra),
+                                        script);
+        return p.ok() ? p.dump : Json();
     }
 
     // The object whose path ends with `suffix` (null when there is none).

@@ -4,17 +4,15 @@
 // where a bought vehicle is switched to by the next buy; Back leads to the main menu, or to the
 // post-run screen after a run left from its pause screen; on the Coins panel a tap on the store
 // control buys the 2,500 pack through the store, credited once across runs.
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -41,28 +39,18 @@ class ShopEndToEnd : public ::testing::Test {
 protected:
     Played Play(const std::string& scene, const std::string& script, const char* seconds,
                 const std::string& sets = "") {
-        const fs::path data = dir / ("data" + std::to_string(++runs));
-        std::ofstream(dir / "input.txt") << script;
-        const std::string command =
-            std::string(SB_BINARY) + " --headless --content '" + SB_CONTENT_DIR + "' --scene " +
-            scene + " --seconds " + seconds + " --data-dir '" + data.string() + "' --input '" +
-            (dir / "input.txt").string() + "' --dump '" + (dir / "dump.json").string() +
-            "' --trace '" + (dir / "trace.jsonl").string() + "' " + sets + " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        Played out;
-        out.dump = e2e::ReadJson(dir / "dump.json");
-        for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
-            if (line["kind"] == "level") out.levels.push_back(line["name"]);
-            if (line["kind"] == "prefs-save") out.saves.push_back(line["t"].get<double>());
-        }
+        const e2e::Played p = e2e::Play(
+            dir, dir / ("data" + std::to_string(++runs)),
+            e2e::Words("--scene " + scene + " --seconds " + seconds + " " + sets), script);
+        EXPECT_TRUE(p.ok()) << p.failure();
+        Played out{p.dump, p.Levels(), {}};
+        for (const Json& line : p.Lines("prefs-save"))
+            out.saves.push_back(line["t"].get<double>());
         return out;
     }
 
     static const Json& Component(const Json& dump, const std::string& path, const char* type) {
-        for (const Json& o : dump["objects"]) {
-            if (o["path"] == path && o["components"].contains(type)) return o["components"][type];
-        }
+        if (const Json* c = e2e::FindComponent(dump, path, type)) return *c;
         throw std::runtime_error("no " + std::string(type) + " on " + path);
     }
     static std::string Title(const Json& dump) {

@@ -1,17 +1,14 @@
 // Runs the built `switchback` executable headless on the game's RunScene with the bot: the coins
 // and pickups of the endless road's first pieces fill the streak meter in the first seconds and
 // overflow it once by 12 s (seed 1).
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "e2e/E2eFiles.h"
+#include "e2e/E2eRun.h"
 
 #include "platform/core/Json.h"
 
@@ -24,25 +21,16 @@ class StreakRunTest : public ::testing::Test {
 protected:
     // The dump after `seconds` of RunScene, in a fresh data directory.
     Json RunFor(const std::string& seconds) {
-        const fs::path dump = dir / ("dump-" + seconds + ".json");
-        const std::string command = std::string("'") + SB_BINARY + "' --headless --content '" +
-                                    SB_CONTENT_DIR +
-                                    "' --scene RunScene --bot --set RunIntroStep=6 --seconds " +
-                                    seconds + " --dump '" + dump.string() + "' --data-dir '" +
-                                    (dir / ("data-" + seconds)).string() + "' >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(dump);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return Json::parse(text.str());
+        const e2e::Played p = e2e::Play(
+            dir / ("run-" + seconds), dir / ("data-" + seconds),
+            {"--scene", "RunScene", "--bot", "--set", "RunIntroStep=6", "--seconds", seconds});
+        EXPECT_TRUE(p.ok()) << p.failure();
+        return p.dump;
     }
 
     static const Json& Component(const Json& dump, const std::string& path, const char* type) {
-        for (const Json& o : dump["objects"]) {
-            if (o["path"] == path) return o["components"][type];
-        }
-        ADD_FAILURE() << "no object " << path;
+        if (const Json* c = e2e::FindComponent(dump, path, type)) return *c;
+        ADD_FAILURE() << "no " << type << " on " << path;
         static const Json none = Json::object();
         return none;
     }
