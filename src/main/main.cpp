@@ -69,7 +69,7 @@ int RunSwitchback(const std::vector<std::string>& args) {
         options.bot = true;
         if (options.scene.empty()) options.scene = std::string(sb::ids::RunScene);
     }
-    sb::RoadBot bot;
+    sb::RoadBot bot(options.botFrom);
     std::vector<sb::FrameDriver*> drivers;
     if (options.bot) drivers.push_back(&bot);
 
@@ -85,6 +85,7 @@ int RunSwitchback(const std::vector<std::string>& args) {
         desktop.height = options.windowHeight;
     }
     desktop.script = script;
+    desktop.fixedStep = options.fixedStep;
     desktop.screenshotFile = options.screenshotFile;
     desktop.screenshotSeconds = options.seconds;
     if (options.benchmarkRenderSeconds) {

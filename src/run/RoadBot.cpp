@@ -88,6 +88,7 @@ Vector2 RoadBot::SwipeTravel(Move move, float hundredths, float dpi) {
 }
 
 void RoadBot::BeforeFrame(Engine& engine) {
+    if (engine.time().realtimeSinceStartup() < from_) return;
     // A gesture under way goes on whatever happens in the run: a finger is never left down.
     if (!pending_.empty()) {
         engine.input().QueueEvent(pending_.front());

@@ -49,6 +49,9 @@ class VehicleBody;
 
 class RoadBot : public FrameDriver {
 public:
+    // The bot leaves every frame before this real time (seconds since start-up) alone.
+    explicit RoadBot(double fromRealSeconds = 0.0) : from_(fromRealSeconds) {}
+
     enum class Move { None, Jump, LeftTurn, RightTurn, Duck };
 
     static constexpr int kFingerId = 9;
@@ -112,6 +115,7 @@ private:
     std::vector<Answered> answered_;
     std::vector<Sighting> seen_;  // reused every frame
     int junctions_ = 0;
+    double from_ = 0.0;  // real seconds
     int swipes_ = 0;
     Move lastMove_ = Move::None;
 };

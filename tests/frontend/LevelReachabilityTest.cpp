@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestEngine.h"
@@ -58,7 +60,9 @@ struct Button {
 };
 
 struct Way {
-    std::string from, state, button, to;
+    std::string from, state, button;
+    Vector2 pixel;  // where it was tapped; (-1, -1) for a level that moves on by itself
+    std::string to;
 };
 
 void Tap(Engine& engine, const Vector2& p) {
@@ -150,8 +154,15 @@ std::vector<State> States(const std::vector<std::string>& levels) {
                                       });
                               };
                               if (on(ids::ResultsPanelObject) != shown.end()) return;
-                              if (auto panel = on("MissionsListObject"); panel != shown.end())
+                              if (auto panel = on("MissionsListObject"); panel != shown.end()) {
+                                  // Listed once, with the ways below.
+                                  static bool listed = false;
+                                  if (!std::exchange(listed, true))
+                                      std::cout << "  RunScene [missions panel] " << panel->path
+                                                << " @ " << std::lround(panel->pixel.x) << " "
+                                                << std::lround(panel->pixel.y) << "\n";
                                   Tap(e, panel->pixel);
+                              }
                           }
                       }});
     return states;
@@ -181,7 +192,7 @@ TEST(LevelReachability, EveryLevelOfPlayIsReachedFromStartUpAndHasAWayOut) {
                                        ? engine->scene().loadedLevelName()
                                        : Watch(*engine, state.level);
             if (!to.empty()) {
-                ways.push_back({state.level, state.name, "(by itself)", to});
+                ways.push_back({state.level, state.name, "(by itself)", {-1, -1}, to});
                 continue;
             }
         }
@@ -190,19 +201,26 @@ TEST(LevelReachability, EveryLevelOfPlayIsReachedFromStartUpAndHasAWayOut) {
         for (const Button& button : Buttons(*first)) {
             const auto engine = Start(state);
             Tap(*engine, button.pixel);
-            const std::string to = Watch(*engine, state.level);
-            if (!to.empty()) ways.push_back({state.level, state.name, button.path, to});
+            // A button that keeps the level (a tab, a buy, a toggle) is listed too: the table
+            // is also where input scripts find every button's place.
+            ways.push_back(
+                {state.level, state.name, button.path, button.pixel, Watch(*engine, state.level)});
         }
     }
 
+    // The pixels (origin bottom left) are where an input script taps these buttons.
     std::cout << "Ways between levels (from, state, button at its drawn place, to):\n";
-    for (const Way& w : ways)
-        std::cout << "  " << w.from << " [" << w.state << "] " << w.button << " -> " << w.to
-                  << "\n";
+    for (const Way& w : ways) {
+        std::cout << "  " << w.from << " [" << w.state << "] " << w.button;
+        if (w.pixel.x >= 0)
+            std::cout << " @ " << std::lround(w.pixel.x) << " " << std::lround(w.pixel.y);
+        std::cout << " -> " << (w.to.empty() ? "(stays)" : w.to) << "\n";
+    }
 
     std::map<std::string, std::set<std::string>> next;
-    for (const Way& w : ways)
-        next[w.from].insert(w.to);
+    for (const Way& w : ways) {
+        if (!w.to.empty()) next[w.from].insert(w.to);
+    }
     std::set<std::string> reached = {settings.levels.front()};
     std::vector<std::string> open = {settings.levels.front()};
     while (!open.empty()) {

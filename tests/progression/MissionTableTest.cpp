@@ -92,7 +92,9 @@ TEST(MissionTableTest, TheGamesTableServesEveryStatBase) {
         const MissionTable::Mission* mission = table.Row(row);
         ASSERT_NE(mission, nullptr) << "line " << row;
         SCOPED_TRACE(mission->text);
-        EXPECT_GE(TextFormat::Split(mission->text, " ").size(), 2u);
+        // The board writes the first word, the target and the second word ("Drive 800
+        // metres"): a third word would be left out of that sentence.
+        EXPECT_EQ(TextFormat::Split(mission->text, " ").size(), 2u);
         EXPECT_GT(mission->step, 0);
         EXPECT_LT(mission->step, mission->base);
         ++perBase[mission->statBase];

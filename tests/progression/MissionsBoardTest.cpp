@@ -2,7 +2,7 @@
 // (done markers, paid weekly slots, labels from the mission table, the day's picture), the
 // start order against the scene's mission manager and the requested page.
 //
-// The board reads the game's own mission table (line 1 "Score big points", a Score mission).
+// The board reads the game's own mission table (line 1 "Score points", a Score mission).
 // Gauges are switched off: only the fill the board writes is looked at.
 #include "progression/MissionsBoard.h"
 
@@ -281,8 +281,8 @@ TEST_F(MissionsBoardTest, SlotsShowStepsDoneLabelsPaidWeeklySlotsAndTheOpenMissi
                   std::string(ids::DailyMissionLabel) + std::to_string(n));
     }
 
-    // Line 1 "Score big points": first word, line separator, target, second word.
-    EXPECT_EQ(TextOf("/WeeklySlot1/SlotLabelChild"), "Score\n1000 big");
+    // Line 1 "Score points": first word, line separator, target, second word.
+    EXPECT_EQ(TextOf("/WeeklySlot1/SlotLabelChild"), "Score\n1000 points");
     EXPECT_EQ(TextOf("/WeeklySlot2/SlotLabelChild"), std::string(ids::WeeklyDoneText));
     EXPECT_FLOAT_EQ(GaugeFill("/WeeklySlot2/GaugeChildName"), 25.0f) << "paid, still filled";
     EXPECT_FLOAT_EQ(GaugeFill("/WeeklySlot3/GaugeChildName"), 25.0f);
@@ -290,7 +290,7 @@ TEST_F(MissionsBoardTest, SlotsShowStepsDoneLabelsPaidWeeklySlotsAndTheOpenMissi
     // The open daily mission 3: target 300.
     EXPECT_EQ(board->dailyState, MissionsBoard::kOpen);
     EXPECT_EQ(TextOf("/CurrentMissionPanel/ProgressTextChild"), "150 / 300");
-    EXPECT_EQ(TextOf("/CurrentMissionPanel/DescriptionTextChild"), "Score 300 big");
+    EXPECT_EQ(TextOf("/CurrentMissionPanel/DescriptionTextChild"), "Score 300 points");
     EXPECT_FLOAT_EQ(GaugeFill("/CurrentMissionPanel/GaugeChildName"), 50.0f);
 }
 
@@ -304,7 +304,7 @@ TEST_F(MissionsBoardTest, OddStoredValuesStaySafe) {
     EXPECT_EQ(Markers().size(), 4u);
     EXPECT_EQ(TextOf("/WeeklySlot1/SlotLabelChild"), "");
     EXPECT_FLOAT_EQ(GaugeFill("/WeeklySlot1/GaugeChildName"), 0.0f);
-    EXPECT_EQ(TextOf("/WeeklySlot2/SlotLabelChild"), "Rack\n0 up");
+    EXPECT_EQ(TextOf("/WeeklySlot2/SlotLabelChild"), "Earn\n0 points");
     EXPECT_FLOAT_EQ(GaugeFill("/WeeklySlot2/GaugeChildName"), 100.0f);
     // Waiting: the picture of slot 5 goes to the fifth waiting part.
     const auto texture = [&](const std::string& path) {

@@ -138,6 +138,8 @@ double DesktopBackend::NextFrameDelta(Engine& engine) {
             benchmarkElapsed_ += measured;
         }
         if (benchmarkElapsed_ >= *options_.benchmarkSeconds) finished_ = true;
+    } else if (options_.fixedStep) {
+        lastDelta_ = 1.0 / kFixedStepFramesPerSecond;
     } else {
         lastDelta_ = pacer_.NextFrame(engine.time().targetFrameRate());
     }
@@ -146,9 +148,10 @@ double DesktopBackend::NextFrameDelta(Engine& engine) {
 }
 
 void DesktopBackend::Render(Engine& engine) {
-    renderer_.Draw(engine, drawableWidth_, drawableHeight_);
     const bool last = options_.screenshotSeconds ? elapsed_ >= *options_.screenshotSeconds
                                                  : !options_.screenshotFile.empty();
+    if (options_.fixedStep && !options_.screenshotFile.empty() && !last) return;
+    renderer_.Draw(engine, drawableWidth_, drawableHeight_);
     if (last) {
         finished_ = true;
         if (!options_.screenshotFile.empty()) {

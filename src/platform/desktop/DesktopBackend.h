@@ -35,6 +35,8 @@ public:
     explicit DesktopBackend(DesktopOptions options);
     ~DesktopBackend() override;
 
+    static constexpr int kFixedStepFramesPerSecond = 60;  // DesktopOptions::fixedStep
+
     bool Open(Engine& engine) override;
     bool PumpEvents(Engine& engine) override;
     double NextFrameDelta(Engine& engine) override;

@@ -29,6 +29,10 @@ struct DesktopOptions {
     // starts once its time (real seconds since the first frame) is reached, the later parts of
     // a tap or swipe that many frames after it. Positions are game-view pixels, as headless.
     InputScript script;
+    // Frames of exactly 1/60 s, unpaced, as the headless runner steps them, so a script plays in
+    // the window exactly as it does headless. With a screenshot only its frame is drawn: the
+    // frames before it run at headless speed (a playthrough's pictures in seconds, not minutes).
+    bool fixedStep = false;
 };
 
 }  // namespace sb

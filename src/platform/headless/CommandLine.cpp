@@ -120,7 +120,15 @@ RunnerOptions CommandLine::Parse(const std::vector<std::string>& args) {
             }
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (flag == "--fixed-step") {
+            o.fixedStep = true;
         } else if (flag == "--bot") {
+            o.bot = true;
+        } else if (flag == "--bot-from") {
+            const std::string& v = r.Value(flag);
+            if (!ReadFinite(v, o.botFrom) || o.botFrom < 0 || o.botFrom > 1e6) {
+                BadValue(flag, v, "a number of seconds in [0, 1e6]");
+            }
             o.bot = true;
         } else if (flag == "--stats") {
             o.statsFile = PathValue(r, flag);
@@ -234,6 +242,7 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
                            local time; it runs on with the run's real time
   --bot                    a test driver plays the run ()" +
            level + R"() with swipes and tilt
+  --bot-from S             the same driver, from S seconds of real time on
   --stats FILE             write soak statistics (frame cost, objects, routines, invokes,
                            contact pairs, resident memory) every 60 s of game time as CSV
   --benchmark-render S     desktop: render )" +
@@ -241,6 +250,9 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
                            or frame pacing, then print frames per second and the slowest frame
   --screenshot FILE        desktop: save a picture of the window to FILE
   --fullscreen             desktop: open the window full screen
+  --fixed-step             desktop: frames of exactly 1/60 s, unpaced, as headless (an input
+                           script plays as it does headless); with --screenshot only its frame
+                           is drawn
   --window-size WxH        desktop: open the window W x H points (default 640x960); the game
                            view keeps its 2:3 portrait shape inside it, with bars
   --help                   print this text

@@ -5,7 +5,7 @@
 //              [--content DIR] [--data-dir DIR] [--input FILE] [--dump FILE] [--trace FILE]
 //              [--set KEY=VALUE]... [--device-generation N] [--network none|carrier|lan]
 //              [--now "YYYY-MM-DD HH:MM:SS"] [--store-outcome succeeded|failed|cancelled|noAnswer]
-//              [--bot] [--stats FILE] [--benchmark-render S]
+//              [--bot] [--bot-from S] [--stats FILE] [--benchmark-render S]
 //              [--screenshot FILE] [--fullscreen] [--window-size WxH] [--help] [--version]
 //
 // Every flag that takes a value takes it as the next argument; a flag given twice keeps the

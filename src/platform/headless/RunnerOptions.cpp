@@ -59,6 +59,7 @@ Json RunnerOptions::ToJson() const {
         j["storeOutcome"] = nullptr;
     }
     j["bot"] = bot;
+    j["botFrom"] = botFrom;
     j["stats"] = statsFile.string();
     return j;
 }

@@ -36,10 +36,14 @@ struct RunnerOptions {
     NetworkKind network = NetworkKind::Lan;
     std::optional<PurchaseOutcome> storeOutcome;  // none: the settings' store.outcome
     std::filesystem::path screenshotFile;         // desktop: where to save a picture of the window
+    bool fixedStep = false;                       // desktop: frames of exactly 1/60 s, unpaced
     bool fullscreen = false;                      // desktop
     int windowWidth = 0, windowHeight = 0;        // desktop: window size in points; 0: the default
     // The game's test driver plays the run through the input queue (the executable supplies it).
     bool bot = false;
+    // The driver starts playing at this real time (seconds from the start); input scripts take
+    // the bot's swipes from such a run, after their own earlier steps.
+    double botFrom = 0.0;
     std::filesystem::path statsFile;  // soak statistics, one row per minute of game time
     // desktop: render this many real seconds as fast as possible and print the frame rate
     std::optional<double> benchmarkRenderSeconds;

@@ -52,6 +52,12 @@ TEST(CommandLineTest, ParsesEveryFlag) {
         {{"--screenshot", "s.png"}, [](RunnerOptions& o) { o.screenshotFile = "s.png"; }},
         {{"--fullscreen"}, [](RunnerOptions& o) { o.fullscreen = true; }},
         {{"--bot"}, [](RunnerOptions& o) { o.bot = true; }},
+        {{"--fixed-step"}, [](RunnerOptions& o) { o.fixedStep = true; }},
+        {{"--bot-from", "12.5"},
+         [](RunnerOptions& o) {
+             o.bot = true;
+             o.botFrom = 12.5;
+         }},
         {{"--stats", "s.csv"}, [](RunnerOptions& o) { o.statsFile = "s.csv"; }},
         {{"--benchmark-render", "20"}, [](RunnerOptions& o) { o.benchmarkRenderSeconds = 20.0; }},
     };
@@ -94,6 +100,8 @@ TEST(CommandLineTest, RefusesBadFlagsAndValues) {
         {{"--dump"}, "--dump needs a value"},
         {{"--stats", ""}, "--stats"},
         {{"--benchmark-render", "0"}, "--benchmark-render"},
+        {{"--bot-from", "-1"}, "--bot-from"},
+        {{"--bot-from", "soon"}, "--bot-from"},
         {{"--benchmark-render", "5", "--headless"}, "needs the desktop"},
         {{"--set", "novalue"}, "KEY=VALUE"},
         {{"--set", "=5"}, "no key"},
