@@ -1,5 +1,6 @@
 #include "progression/ShopScreen.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/BannerAds.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/services/Services.h"
+#include "progression/CoinPacks.h"
 #include "progression/ShopLook.h"
 #include "progression/VehiclePreview.h"
 #include "shared/Identifiers.h"
@@ -74,6 +77,7 @@ ShopScreen::RestX ShopScreen::PanelRest(int state) {
 // --- start --------------------------------------------------------------------------------------
 
 Routine ShopScreen::ShopStartRoutine() {
+    productIds = CoinPacks::Ids();  // the one product list, not scene data
     if (GameObject* camera = scene().Find(ids::MainCameraObject)) menuSounds = &camera->transform();
     SendToFader(ids::RevealScreenMethod);
     GameObject* controllerObject = scene().Find(ids::SceneControllerObject);
@@ -126,7 +130,11 @@ void ShopScreen::ShopUpdate() {
         openPanel3Request = false;
         StartCoroutine(ShowShopPanel3());
     }
-    // 3. The delayed coin-pack sync: comes with the coin-pack panel.
+    // 3. The coin-pack model follows the selection 0.5 s after the last contact.
+    if (OnPanel3() && !packSyncDone && lastPackTouchTime + 0.5f < time().time()) {
+        packSyncDone = true;
+        StartCoroutine(SyncPreviewGroup(false));
+    }
     // 4.
     ViewStep();
     // 5. The axis scroll.
@@ -153,8 +161,19 @@ void ShopScreen::ShopUpdate() {
     }
     // 9.
     previewFadeState = VehiclePreview::FadeStep(*this, previewVehicle.get(), previewFadeState);
-    // 10, 11, 12. The pack model, the store request and the loading text: come with the
-    // coin-pack panel.
+    // 10.
+    PackModelStep();
+    // 11.
+    StoreRequestStep();
+    // 12.
+    LoadingTextStep();
+    // The store may never answer a purchase: after the time-out the shop is given back.
+    if (storePurchasePending &&
+        time().realtimeSinceStartup() - storePurchaseTime > kStorePurchaseTimeout) {
+        log().Warning("Shop: the store did not answer the coin-pack purchase within {} s",
+                      kStorePurchaseTimeout);
+        EndStorePurchase();
+    }
 }
 
 void ShopScreen::MovePanelX(float dx) {
@@ -342,7 +361,7 @@ void ShopScreen::BuySelectedItem() {
             BuyConsumable(*item);
             break;
         case ShopItem::kCoinPack:
-            // The store purchase of a coin pack comes with the coin-pack panel.
+            BuyCoinPack(*item);
             break;
         default:
             log().Warning("Shop: {} has kind {}, which is not for sale", item->gameObject().path(),
@@ -397,6 +416,27 @@ void ShopScreen::BuyConsumable(ShopItem& item) {
     PayAndWrite(*price, item.prefKey, Saturated(stock + 1), true);
 }
 
+void ShopScreen::BuyCoinPack(const ShopItem& item) {
+    if (item.productId.empty() || storePurchasePending || !inputEnabled) {
+        log().Info("Shop: coin pack '{}' not bought now (pending {}, input {})", item.productId,
+                   storePurchasePending, inputEnabled);
+        return;
+    }
+    // No coins change here: the store event handler credits the pack when the store answers.
+    inputEnabled = false;
+    storePurchasePending = true;
+    storePurchaseTime = time().realtimeSinceStartup();
+    SendToFader(ids::DimScreenMethod);
+    services().purchaseStore().Purchase(item.productId, 1);
+}
+
+void ShopScreen::EndStorePurchase() {
+    storePurchasePending = false;
+    inputEnabled = true;
+    RefreshCoinText();
+    SendToFader(ids::UndimScreenMethod);
+}
+
 bool ShopScreen::PayAndWrite(int64_t price, std::string_view key, int32_t newValue,
                              bool consumable) {
     PrefAccess stored(prefs());
@@ -426,9 +466,134 @@ Routine ShopScreen::ReloadVehiclePreview() {
     previewFadeState = VehiclePreview::kFadingIn;
 }
 
-Routine ShopScreen::SyncPreviewGroup(bool) {
-    // The coin-pack model on the turntable comes with the coin-pack panel.
-    co_return;
+std::optional<int> ShopScreen::PackGroupOf(std::string_view key) {
+    static constexpr std::array<std::string_view, 4> kGroups{
+        ids::ShopGroupKey0, ids::ShopGroupKey1, ids::ShopGroupKey2, ids::ShopGroupKey3};
+    for (size_t g = 0; g < kGroups.size(); ++g)
+        if (kGroups[g] == key) return static_cast<int>(g);
+    return std::nullopt;
+}
+
+Routine ShopScreen::SyncPreviewGroup(bool force) {
+    const Handle<ShopScreen> self(this);
+    const int before = packGroup;
+    if (const ShopItem* item = selectedItem.get())
+        if (const auto group = PackGroupOf(item->prefKey)) packGroup = *group;
+    if (!force && packGroup == before) co_return;
+    if (force) packGroup = 1;
+    if (previewVehicle) {
+        previewFadeState = VehiclePreview::kFadingOut;
+        co_await WaitForSeconds(0.5f);
+        if (!self) co_return;
+    }
+    if (packModel) {
+        packModelState = kPackFadingOut;
+        co_await WaitForSeconds(0.5f);
+        if (!self) co_return;
+    }
+    packModelState = kPackCreate;
+}
+
+void ShopScreen::PackModelStep() {
+    PulseHighlight* highlight = packHighlight.get();
+    if (packModelState == kPackFadingIn && highlight) {
+        float v = Mathf::Lerp(highlight->level, 1.0f, time().deltaTime() * 5.0f);
+        if (v > 0.98f) {
+            v = 1.0f;
+            packModelState = kPackIdle;
+        }
+        highlight->level = v;
+    } else if (packModelState == kPackFadingOut && packModel) {
+        const float v =
+            highlight ? Mathf::Lerp(highlight->level, 0.0f, time().deltaTime() * 9.0f) : 0.0f;
+        if (highlight) highlight->level = v;
+        if (v < 0.05f) {
+            packModelState = kPackIdle;
+            scene().Destroy(&packModel->gameObject());
+            packModel = nullptr;
+            packHighlight = nullptr;
+        }
+    } else if (packModelState == kPackCreate && !packModel) {
+        if (!OnPanel3()) {
+            packModelState = kPackIdle;
+        } else if (viewState == kViewIdle) {
+            CreatePackModel();
+        }
+    }
+}
+
+void ShopScreen::CreatePackModel() {
+    Transform* table = turntable.get();
+    Transform* prefab = packGroup >= 0 && packGroup < static_cast<int>(packModels.size())
+                            ? packModels[packGroup].get()
+                            : nullptr;
+    if (!table || !prefab) {
+        log().Warning("Shop: no pack model for group {}", packGroup);
+        packModelState = kPackIdle;
+        return;
+    }
+    table->setLocalEulerAngles(Vector3(24.0f, 142.0f, 342.0f));
+    GameObject& model =
+        scene().Instantiate(prefab->gameObject(), transform().position(), transform().rotation());
+    Transform& t = model.transform();
+    t.SetParent(table, false);
+    t.setLocalScale(Vector3(3.0f, 3.0f, 3.0f));
+    t.setLocalEulerAngles(Vector3(0.0f, 0.0f, 0.0f));
+    t.setLocalPosition(Vector3(-0.1f, 0.55f, 0.0f));
+    packModel = &t;
+    Transform* child = t.Find(ids::PackModelChild);
+    packHighlight = child ? child->gameObject().GetComponent<PulseHighlight>() : nullptr;
+    if (!packHighlight)
+        log().Warning("Shop: {} has no {} with a PulseHighlight", model.path(),
+                      ids::PackModelChild);
+    packModelState = kPackFadingIn;
+}
+
+void ShopScreen::StoreRequestStep() {
+    const float now = time().time();
+    if (storeState == kStoreAsk) {
+        storeAnswer = services().purchaseStore().CanMakePayments();
+        storeStateTime = now;
+        storeState = kStoreAsked;
+    }
+    if (storeState == kStoreAsked) {
+        if (storeAnswer) {
+            storeAnswer = false;
+            storeState = kStoreRequested;
+            services().purchaseStore().RequestProducts(productIds);
+            storeStateTime = now;
+        } else if (storeStateTime + 4.0f < now) {
+            storeState = kStoreIdle;
+        }
+    } else if (storeState == kStoreRequested) {
+        if (productsReceived) {
+            storeState = kStoreIdle;
+            StartCoroutine(ShowItemGroups(1.5f));
+        } else if (storeStateTime + 4.0f < now) {
+            storeState = kStoreIdle;
+            log().Info("{}{}", ids::StoreTimeoutLogText, storeStateTime);
+        }
+    }
+}
+
+void ShopScreen::LoadingTextStep() {
+    const float now = time().time();
+    if (loadingTextState == 1) {
+        ShopLook::Show(coinPriceIcon.get(), false, false);
+        ShopLook::Show(storePriceIcon.get(), false, false);
+        loadingTextTime = now + 0.3f;
+        if (Transform* title = titleText.get()) {
+            title->setLocalPosition(Vector3(0.1919f, -0.15f, 0.5978f));
+            ShopLook::SetText(title, ids::LoadingText1);
+        }
+        ShopLook::SetText(descriptionText.get(), ids::WordSeparator);
+        ShopLook::SetText(priceText.get(), ids::WordSeparator);
+        loadingTextState = 2;
+    } else if (loadingTextState >= 2 && loadingTextState <= 5 && loadingTextTime < now) {
+        loadingTextTime = now + 0.3f;
+        loadingTextState = loadingTextState == 5 ? 2 : loadingTextState + 1;
+        ShopLook::SetText(titleText.get(), ids::LoadingTexts[loadingTextState - 2]);
+    }
 }
 
 // --- panel moves --------------------------------------------------------------------------------
@@ -465,9 +630,16 @@ Routine ShopScreen::ShowShopPanel3() {
     if (viewState != kViewIdle) co_return;
     HideMoveControls(true);
     if (previewVehicle) previewFadeState = VehiclePreview::kFadingOut;
-    if (Transform* model = packModel.get()) scene().Destroy(&model->gameObject());
-    // 4, 5. The loading text, the product request and the pack model of group 1 come with the
-    // coin-pack panel.
+    if (Transform* model = packModel.get()) {
+        scene().Destroy(&model->gameObject());
+        packModel = nullptr;
+        packHighlight = nullptr;
+    }
+    if (!productsReceived) {
+        loadingTextState = 1;
+        storeState = kStoreAsk;
+    }
+    StartCoroutine(SyncPreviewGroup(true));
     inputEnabled = false;
     viewState = kViewToPanel3;
     viewStartTime = time().time();
@@ -478,6 +650,9 @@ Routine ShopScreen::ShowShopPanel3() {
     if (!self) co_return;
     viewState = kViewIdle;
     inputEnabled = true;
+    // Products that came before the panel opened (the store event relay asks at the shop's
+    // start) are shown now: no later answer would show the pack at the selector.
+    if (productsReceived) StartCoroutine(ShowItemGroups(0.0f));
 }
 
 Routine ShopScreen::ClearShopPanel() {
@@ -555,6 +730,8 @@ SB_REGISTER_COMPONENT(ShopScreen) {
     t.Field("packModel", &S::packModel);
     t.Field("packHighlight", &S::packHighlight);
     t.Field("packModelState", &S::packModelState);
+    t.Field("storePurchasePending", &S::storePurchasePending);
+    t.Field("storePurchaseTime", &S::storePurchaseTime);
     t.Start(&S::ShopStartRoutine);
     t.Update(&S::ShopUpdate);
     t.TriggerEnter(&S::SelectTouchedItem);

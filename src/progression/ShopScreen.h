@@ -13,13 +13,17 @@
 // local to each object's parent, in scene units; times are game time (Time::time) in seconds;
 // the axis scroll, the centring, the snap and the pack model's turn are fixed amounts per frame.
 //
+// The coin-pack panel asks the store once per visit (can it take payments, then the products of
+// `productIds`), cycles a loading text until the products arrive, and shows the selected pack's
+// model on the turntable. A coin-pack purchase turns the input off and dims the screen until the
+// store answers (StoreEventHandler) or kStorePurchaseTimeout of real time passes.
+//
 // Purchases (BuySelectedItem) work in 64-bit coins against CoinBalance, which never goes below
 // 0; each coin purchase writes the balance, then the key, plays its cue and saves once. A switch
 // to an owned vehicle writes SelectedVehicleIndex without a save, at most once per 2 s.
 //
 // Routines that other components host (ShowShopPanel3, ShowItemGroups) end quietly when the shop
-// is gone after a wait. The coin-pack panel's store request, loading text and pack models are
-// not part of the game yet: their steps are marked below and do nothing.
+// is gone after a wait.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +61,16 @@ public:
         float panel1, panel2, panel3;
     };
     static RestX PanelRest(int viewState);
+    // packModelState values.
+    static constexpr int kPackIdle = 0;
+    static constexpr int kPackFadingIn = 1;
+    static constexpr int kPackFadingOut = 2;  // then destroyed
+    static constexpr int kPackCreate = 3;     // once no model exists and the panel stands
+    // storeState values.
+    static constexpr int kStoreIdle = 0;
+    static constexpr int kStoreAsk = 1;
+    static constexpr int kStoreAsked = 2;
+    static constexpr int kStoreRequested = 3;
     static constexpr float kSnapOffset = 1.5f;  // centreOffset measure
     static constexpr float kSwitchWait = 2.0f;  // seconds between vehicle switches
 
@@ -115,14 +129,22 @@ public:
     Handle<Transform> packModel;
     Handle<PulseHighlight> packHighlight;
     int packModelState = 0;
+    // A coin-pack purchase asked of the store and not yet answered; started at
+    // `storePurchaseTime`, real time in seconds (the store's answer does not follow game time).
+    bool storePurchasePending = false;
+    float storePurchaseTime = 0.0f;
+    static constexpr float kStorePurchaseTimeout = 30.0f;  // real seconds
 
     // Operations.
-    // The coin-pack model follows the selected pack's group (coin-pack panel; not yet built).
+    // The coin-pack model follows the selected pack's group (`force`: group 1, on opening the
+    // coin-pack panel).
     Routine SyncPreviewGroup(bool force);
     // Replaces the turntable's vehicle with the one of SelectedVehicleIndex.
     Routine ReloadVehiclePreview();
     // coinText := CoinBalance.
     void RefreshCoinText();
+    // The pending coin-pack purchase ended (answered or timed out): input back, coin text, undim.
+    void EndStorePurchase();
     // After `delay` seconds (0: the next frame), shows the selected item's texts and controls.
     Routine ShowItemGroups(float delay);
     void BuySelectedItem();
@@ -142,6 +164,8 @@ public:
     static std::optional<int64_t> UpgradePrice(int level);
     // A consumable by key with `stock` units in stock.
     static std::optional<int64_t> ConsumablePrice(std::string_view key, int64_t stock);
+    // ShopGroupKey0..3: the coin pack's group 0..3; nullopt for other keys.
+    static std::optional<int> PackGroupOf(std::string_view key);
 
 private:
     // Which of the screen's controls show for the selected item.
@@ -162,9 +186,17 @@ private:
     void BuyUpgrade(ShopItem& item);
     void BuyOrSwitchVehicle(ShopItem& item);
     void BuyConsumable(ShopItem& item);
+    void BuyCoinPack(const ShopItem& item);
     void SendToSounds(std::string_view method);
     void SendToFader(std::string_view method);
     bool OnPanel3() const;
+    // ShopUpdate steps 10, 11 and 12.
+    void PackModelStep();
+    void CreatePackModel();
+    void StoreRequestStep();
+    void LoadingTextStep();
+
+    bool storeAnswer = false;  // can-make-payments, asked in this frame
 };
 
 }  // namespace sb

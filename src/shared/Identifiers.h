@@ -341,6 +341,7 @@ inline constexpr Id PlayPurchaseMethod = "PlayPurchase";
 inline constexpr Id PlayConsumablePurchaseMethod = "PlayConsumablePurchase";
 inline constexpr Id RevealScreenMethod = "RevealScreen";
 inline constexpr Id DimScreenMethod = "DimScreen";
+inline constexpr Id UndimScreenMethod = "UndimScreen";
 // The run controls' screen points (a Vector2 in pixels), sent once by the tutorial hints.
 inline constexpr Id SetPauseCornerPointMethod = "SetPauseCornerPoint";
 inline constexpr Id SetBoostButtonTopLeftMethod = "SetBoostButtonTopLeft";

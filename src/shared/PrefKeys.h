@@ -52,6 +52,9 @@ inline constexpr PrefKey ShopPassThroughFlag{"ShopPassThroughFlag", Int, 0, 1};
 // --- economy and shop ------------------------------------------------------------------------
 // Coins the player owns; never below 0.
 inline constexpr PrefKey CoinBalance{"CoinBalance", Int, 0, kMax, Clamp};
+// Store transaction ids already credited to CoinBalance, comma-separated, the newest last; kept
+// short (the store never delivers a finished id again, so only the latest can still come back).
+inline constexpr PrefKey CreditedTransactions{"CreditedTransactions", Text};
 inline constexpr int kVehicleCount = 16;
 inline constexpr int kFirstRunVehicle = 6;
 // Index of the vehicle the player drives; a stored value outside 0..15 loads vehicle 6.

@@ -2,7 +2,8 @@
 // the buy control buys the shield's next level when the coins suffice and nothing otherwise; a
 // short drag on the carousel selects the next item; the vehicles' button brings the vehicles,
 // where a bought vehicle is switched to by the next buy; Back leads to the main menu, or to the
-// post-run screen after a run left from its pause screen.
+// post-run screen after a run left from its pause screen; on the Coins panel a tap on the store
+// control buys the 2,500 pack through the store, credited once across runs.
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,8 @@ constexpr const char* kBuy = "458 180";
 constexpr const char* kVehicles = "243 47";
 constexpr const char* kBack = "553 47";
 constexpr const char* kTwoRight = "528 470";  // the item two places right of the selector
+constexpr const char* kCoins = "397 47";
+constexpr const char* kOneLeft = "216 470";  // the item left of the selector
 
 struct Played {
     Json dump;
@@ -120,6 +123,30 @@ TEST_F(ShopEndToEnd, BackLeadsToTheMenuOrAfterALeftRunToThePostRunScreen) {
     EXPECT_EQ(fromRun.levels,
               (std::vector<std::string>{"RunScene", "MenuReturnScene", "PostRunScene"}));
     EXPECT_EQ(fromRun.dump["prefs"]["LeftRunSceneFlag"], 1);
+}
+
+TEST_F(ShopEndToEnd, ACoinPackIsBoughtThroughTheStoreAndCreditedOnce) {
+    const std::string script =
+        std::string("2.0 tap ") + kCoins + "\n4.5 tap " + kOneLeft + "\n6.0 tap " + kBuy + "\n";
+    const Played bought = Play("MenuReturnScene", script, "7", "--set CoinBalance=100");
+    EXPECT_EQ(Title(bought.dump), "2,500 Coins");
+    EXPECT_EQ(bought.dump["prefs"]["CoinBalance"], 2600);
+    // The purchase, its answer, the save, and only then the finish.
+    std::vector<std::string> steps;
+    for (const Json& line : e2e::ReadJsonLines(dir / "trace.jsonl")) {
+        if (line["kind"] == "prefs-save" && !steps.empty()) steps.push_back("prefs-save");
+        if (line.value("service", "") != "purchaseStore") continue;
+        const std::string step = line.value("call", line.value("callback", ""));
+        if (step == "Purchase" || step == "OnPurchaseSucceeded" || step == "FinishTransaction")
+            steps.push_back(step);
+    }
+    ASSERT_GE(steps.size(), 4u);
+    steps.resize(4);
+    EXPECT_EQ(steps, (std::vector<std::string>{"Purchase", "OnPurchaseSucceeded", "prefs-save",
+                                               "FinishTransaction"}));
+    const Json store = e2e::ReadJson(dir / ("data" + std::to_string(runs)) / "store.json");
+    EXPECT_EQ(store["finished"], Json::array({"local-1"}));
+    EXPECT_TRUE(store["unfinished"].empty());
 }
 
 }  // namespace

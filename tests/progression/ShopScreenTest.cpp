@@ -279,9 +279,10 @@ TEST(ShopScreen, TheIntroThenPanelMovesRestAndOnlyLeavingTheCoinPacksReloadsTheV
     EXPECT_FALSE(rig.shop->previewVehicle);
     EXPECT_FALSE(ShopLook::Shown(rig.shop->coinBuyButton.get()));
 
-    // Back to the first panel: the vehicle comes back.
+    // Back to the first panel: the coin pack's model fades out first (0.5 s), then the vehicle
+    // comes back.
     rig.shop->shopPanelRequest = ShopScreen::kRequestPanel1;
-    rig.Step(35);
+    rig.Step(30 + 35);
     ASSERT_TRUE(rig.shop->previewVehicle);
     EXPECT_EQ(rig.shop->previewFadeState, 1);
     rig.Step(30);
@@ -355,7 +356,8 @@ TEST(ShopScreen, ThePassThroughStartOpensTheCoinPacksWithoutAVehicleAndClearsThe
     EXPECT_TRUE(rig.shop->inputEnabled);
     EXPECT_EQ(rig.shop->viewState, ShopScreen::kViewIdle);
     EXPECT_FALSE(rig.shop->previewVehicle);
-    EXPECT_EQ(rig.shop->turntable->childCount(), 1) << "only the disc";
+    // The disc and, once the move has ended, the middle coin pack's model; no vehicle.
+    EXPECT_EQ(rig.shop->turntable->childCount(), rig.shop->packModel ? 2 : 1);
 }
 
 TEST(ShopScreen, RoutinesHostedElsewhereEndQuietlyOnceTheShopIsGone) {

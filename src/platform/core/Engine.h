@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/services/PurchaseOutcome.h"
 
 namespace sb {
 
@@ -41,6 +44,8 @@ struct EngineOptions {
     uint32_t seed = 1;
     int deviceGeneration = 0;
     NetworkKind network = NetworkKind::Lan;
+    // The store's answer to every purchase, in place of the settings' store.outcome.
+    std::optional<PurchaseOutcome> storeOutcome;
     bool quietLog = false;  // no stderr lines below warnings (tests)
 };
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/headless/UsageError.h"
+#include "platform/services/PurchaseOutcome.h"
 
 namespace sb {
 
@@ -177,6 +178,10 @@ RunnerOptions CommandLine::Parse(const std::vector<std::string>& args) {
             } else {
                 BadValue(flag, v, "none, carrier or lan");
             }
+        } else if (flag == "--store-outcome") {
+            const std::string& v = r.Value(flag);
+            o.storeOutcome = ParsePurchaseOutcome(v);
+            if (!o.storeOutcome) BadValue(flag, v, "succeeded, failed, cancelled or noAnswer");
         } else if (flag == "--set") {
             o.prefs.push_back(ParseSetting(r.Value(flag)));
         } else if (flag == "--content") {
@@ -230,6 +235,8 @@ Runs the game in a window, or with --headless without window or sound on fixed 1
                            int:V, float:V or string:V forces the type
   --device-generation N    device generation the services report (default 0)
   --network KIND           network the services report: none, carrier or lan (default lan)
+  --store-outcome KIND     the store's answer to every purchase: succeeded, failed, cancelled
+                           or noAnswer (default: the settings' store.outcome)
   --now "YYYY-MM-DD HH:MM:SS"
                            start the wall clock (dates of missions and decorations) at this
                            local time; it runs on with the run's real time

@@ -4,7 +4,7 @@
 //   switchback [--headless] [--scene NAME] [--seconds S | --frames N] [--seed N]
 //              [--content DIR] [--data-dir DIR] [--input FILE] [--dump FILE] [--trace FILE]
 //              [--set KEY=VALUE]... [--device-generation N] [--network none|carrier|lan]
-//              [--now "YYYY-MM-DD HH:MM:SS"]
+//              [--now "YYYY-MM-DD HH:MM:SS"] [--store-outcome succeeded|failed|cancelled|noAnswer]
 //              [--bot] [--bot-from S] [--stats FILE] [--benchmark-render S]
 //              [--screenshot FILE] [--fullscreen] [--window-size WxH] [--help] [--version]
 //

@@ -36,6 +36,7 @@ EngineOptions Runner::MakeEngineOptions(const RunnerOptions& options,
     e.seed = options.seed;
     e.deviceGeneration = options.deviceGeneration;
     e.network = options.network;
+    e.storeOutcome = options.storeOutcome;
     return e;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/services/PurchaseOutcome.h"
 
 namespace sb {
 
@@ -52,6 +53,11 @@ Json RunnerOptions::ToJson() const {
         j["now"] = nullptr;
     }
     j["network"] = NetworkKindName(network);
+    if (storeOutcome) {
+        j["storeOutcome"] = PurchaseOutcomeName(*storeOutcome);
+    } else {
+        j["storeOutcome"] = nullptr;
+    }
     j["bot"] = bot;
     j["botFrom"] = botFrom;
     j["stats"] = statsFile.string();

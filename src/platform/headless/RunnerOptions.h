@@ -34,10 +34,11 @@ struct RunnerOptions {
     // None: the machine's clock.
     std::optional<DateTime> now;
     NetworkKind network = NetworkKind::Lan;
-    std::filesystem::path screenshotFile;   // desktop: where to save a picture of the window
-    bool fixedStep = false;                 // desktop: frames of exactly 1/60 s, unpaced
-    bool fullscreen = false;                // desktop
-    int windowWidth = 0, windowHeight = 0;  // desktop: window size in points; 0: the default
+    std::optional<PurchaseOutcome> storeOutcome;  // none: the settings' store.outcome
+    std::filesystem::path screenshotFile;         // desktop: where to save a picture of the window
+    bool fixedStep = false;                       // desktop: frames of exactly 1/60 s, unpaced
+    bool fullscreen = false;                      // desktop
+    int windowWidth = 0, windowHeight = 0;        // desktop: window size in points; 0: the default
     // The game's test driver plays the run through the input queue (the executable supplies it).
     bool bot = false;
     // The driver starts playing at this real time (seconds from the start); input scripts take

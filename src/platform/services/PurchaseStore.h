@@ -76,6 +76,10 @@ public:
     bool IsFinished(std::string_view transactionId) const;
     std::vector<Transaction> unfinishedTransactions() const;
 
+    // The answer to every purchase from now on, in place of the settings' outcome.
+    void SetOutcome(PurchaseOutcome outcome) { outcome_ = outcome; }
+    // Test hook: the answer to CanMakePayments from now on, in place of the settings' value.
+    void SetCanMakePayments(bool can) { canMakePayments_ = can; }
     // Test hook: the answer to the next purchase, in place of the settings' outcome.
     void SetNextOutcome(PurchaseOutcome outcome) { nextOutcome_ = outcome; }
 

@@ -25,6 +25,7 @@ Services::Services(Engine& engine) {
         std::make_unique<InterstitialAds>(settings, engine.time(), engine.log(), *dispatcher_);
     bannerAds_ = std::make_unique<BannerAds>(settings, engine.log(), *dispatcher_);
     purchaseStore_ = std::make_unique<PurchaseStore>(settings, dataDir, engine.log(), *dispatcher_);
+    if (engine.options().storeOutcome) purchaseStore_->SetOutcome(*engine.options().storeOutcome);
     externalLink_ = std::make_unique<ExternalLink>(settings, engine.log(), *dispatcher_);
 }
 

@@ -43,6 +43,10 @@ TEST(CommandLineTest, ParsesEveryFlag) {
         {{"--network", "none"}, [](RunnerOptions& o) { o.network = NetworkKind::None; }},
         {{"--network", "carrier"}, [](RunnerOptions& o) { o.network = NetworkKind::Carrier; }},
         {{"--network", "lan"}, [](RunnerOptions& o) { o.network = NetworkKind::Lan; }},
+        {{"--store-outcome", "noAnswer"},
+         [](RunnerOptions& o) { o.storeOutcome = PurchaseOutcome::NoAnswer; }},
+        {{"--store-outcome", "failed"},
+         [](RunnerOptions& o) { o.storeOutcome = PurchaseOutcome::Failed; }},
         {{"--now", "2026-12-26 12:00:00"},
          [](RunnerOptions& o) { o.now = DateTime::FromParts(2026, 12, 26, 12); }},
         {{"--screenshot", "s.png"}, [](RunnerOptions& o) { o.screenshotFile = "s.png"; }},
@@ -88,6 +92,7 @@ TEST(CommandLineTest, RefusesBadFlagsAndValues) {
         {{"--seed", "4294967296"}, "--seed"},
         {{"--device-generation", "x"}, "--device-generation"},
         {{"--network", "wifi"}, "none, carrier or lan"},
+        {{"--store-outcome", "Failed"}, "succeeded, failed, cancelled or noAnswer"},
         {{"--now"}, "--now needs a value"},
         {{"--now", "2026-12-26"}, "--now: \"2026-12-26\""},
         {{"--now", "2026-12-26 24:00:00"}, "YYYY-MM-DD HH:MM:SS"},
@@ -165,7 +170,7 @@ TEST(CommandLineTest, UsageListsEveryFlag) {
     for (const char* flag :
          {"--headless", "--scene", "--seconds", "--frames", "--seed", "--content", "--data-dir",
           "--input", "--dump", "--trace", "--set", "--device-generation", "--network",
-          "--screenshot", "--fullscreen", "--help", "--version"}) {
+          "--store-outcome", "--screenshot", "--fullscreen", "--help", "--version"}) {
         EXPECT_THAT(usage, HasSubstr(flag));
     }
 }
