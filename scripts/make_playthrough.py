@@ -61,6 +61,12 @@ def frame_of(seconds):
     return math.ceil(seconds * FPS - 1e-6)
 
 
+def tap_line(seconds, point, why=None):
+    """A script line tapping a pixel at a time; `why` names the button in a comment."""
+    line = f"{at(frame_of(seconds))} tap {point[0]} {point[1]}"
+    return f"{line}  # {why}" if why else line
+
+
 class Playthrough:
     def __init__(self, buttons):
         self.buttons = buttons
@@ -77,11 +83,7 @@ class Playthrough:
         self.lines.append(f"# screen {name} at {seconds:.2f}")
 
     def tap(self, seconds, level, state, path, why):
-        x, y = self.buttons[(level, state, path)]
-        self.lines.append(f"{at(frame_of(seconds))} tap {x} {y}  # {why}")
-
-    def tap_point(self, seconds, point, why):
-        self.lines.append(f"{at(frame_of(seconds))} tap {point[0]} {point[1]}  # {why}")
+        self.lines.append(tap_line(seconds, self.buttons[(level, state, path)], why))
 
     def run(self, seconds, bot=None, lines=None):
         """Plays the script (or the given lines) from a fresh data directory; the trace."""
@@ -143,9 +145,7 @@ def tap_leading_to(p, start, level, state, path, to, why, tries=16):
     """Taps a button from `start` on, half a second later each try, until it loads `to`."""
     for i in range(tries):
         t = start + 0.5 * i
-        trial = p.lines + [f"{at(frame_of(t))} tap {p.buttons[(level, state, path)][0]} "
-                           f"{p.buttons[(level, state, path)][1]}"]
-        trace = p.run(t + 4, lines=trial)
+        trace = p.run(t + 4, lines=p.lines + [tap_line(t, p.buttons[(level, state, path)])])
         if level_after(trace, t) == to:
             p.tap(t, level, state, path, why)
             return real(first(trace, "level", t, name=to))
@@ -171,10 +171,9 @@ def through_results(p, crash):
             break
     else:
         sys.exit("neither the results nor the missions panel showed after the crash")
-    x, y = p.buttons[PANEL_BUTTON]
     for i in range(20):
         tap = t + 0.5 * i
-        p.run(tap + 3, lines=p.lines + [f"{at(frame_of(tap))} tap {x} {y}"])
+        p.run(tap + 3, lines=p.lines + [tap_line(tap, p.buttons[PANEL_BUTTON])])
         if p.camera_on(RESULTS_CAMERA):
             p.tap(tap, *PANEL_BUTTON, "OK on the missions panel: collect")
             p.panel_collected = True
@@ -229,10 +228,9 @@ def main():
     crash = drive_and_crash(p, run_at, 20)
     for i in range(20):
         t = crash + 1.6 + 0.25 * i
-        trial = p.lines + [f"{at(frame_of(t))} tap {PROMPT[0]} {PROMPT[1]}"]
-        trace = p.run(t + 40, lines=trial)
+        trace = p.run(t + 40, lines=p.lines + [tap_line(t, PROMPT)])
         if first(trace, "crash", t):
-            p.tap_point(t, PROMPT, "the continue prompt: spend a second chance")
+            p.lines.append(tap_line(t, PROMPT, "the continue prompt: spend a second chance"))
             crash = real(first(trace, "crash", t))
             break
     else:
